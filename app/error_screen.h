@@ -1,0 +1,12 @@
+#pragma once
+
+#include "state/program.h"
+
+namespace torve {
+
+// The error trap: shows the error window; returns for the errors after which
+// the field cycle goes on, ends the program through the quit screen otherwise.
+void HandleRuntimeError(Program& program, int errorNumber);
+void ShowErrorScreen(Program& program, int errorNumber);
+
+}  // namespace torve

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "state/program.h"
+
+namespace torve {
+
+void ShowMinimumBill(Program& program);
+
+}  // namespace torve

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "state/program.h"
+
+namespace torve {
+
+// Normalises the inputs, applies the rate eligibility and clamp, computes the
+// bill of the rate and method in force and redraws it (rows 10 to 25, the rate
+// name, row 8 and the average cost). Runs after every change.
+void RecalculateBill(Program& program);
+
+// Hours use, excess reactive charge, fuel cost and the minimum bill of rates 1
+// to 3, from the inputs and rate data alone.
+void ComputeCommonCharges(Program& program);
+
+}  // namespace torve

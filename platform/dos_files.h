@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torve {
+
+// DOS-style files in one working directory. Names are DOS names: "\" (or "/")
+// separates directories, every component is looked up without regard to case
+// (an exact match first), and a drive letter has no meaning here. Every failure
+// is raised as the RuntimeError of its error number.
+class DosFileSystem {
+ public:
+  explicit DosFileSystem(std::filesystem::path directory = ".");
+
+  const std::filesystem::path& directory() const { return directory_; }
+
+  // The host path a DOS name stands for. A name with a drive letter raises 76
+  // (path not found); an empty or malformed name raises 64.
+  std::filesystem::path Resolve(std::string_view dosName) const;
+
+  // Names of the regular files (hidden and read-only ones included, never
+  // directories) matching a pattern with "*" and "?", compared without regard
+  // to case, in directory order. The pattern may name a directory first.
+  // Never raises: a directory that cannot be read yields no names.
+  std::vector<std::string> FindMatchingFiles(std::string_view pattern) const;
+
+  // The whole contents of an existing file.
+  std::string ReadFile(std::string_view dosName) const;
+  // Creates or empties the file and writes the contents.
+  void WriteFile(std::string_view dosName, std::string_view contents) const;
+  // Writes a temporary file beside the target and renames it over the target,
+  // so that a failed write leaves the old file as it was.
+  void ReplaceFile(std::string_view dosName, std::string_view contents) const;
+
+ private:
+  std::filesystem::path directory_;
+};
+
+// A file opened for writing from start to end; closed by its destructor.
+class OutputFile {
+ public:
+  OutputFile(const DosFileSystem& files, std::string_view dosName);
+  // Opens a host path directly (a device or a file named by a setting).
+  explicit OutputFile(const std::filesystem::path& hostPath);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  void Write(std::string_view bytes);
+  // Forces the written bytes to the disk.
+  void Sync();
+  // Flushes and closes, raising the error of a write that failed late.
+  void Close();
+
+ private:
+  int descriptor_ = -1;
+};
+
+// Case-insensitive DOS wildcard match of one name ("*" any run, "?" one character).
+bool MatchesWildcard(std::string_view pattern, std::string_view name);
+
+}  // namespace torve

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+namespace torve {
+
+// A key as the PC keyboard reports it: an ordinary character (CP437 code), or
+// an extended key given by its scan code.
+struct Key {
+  bool extended = false;
+  std::uint8_t code = 0;
+  bool operator==(const Key&) const = default;
+};
+
+inline constexpr Key OrdinaryKey(std::uint8_t code) { return Key{false, code}; }
+inline constexpr Key ExtendedKey(std::uint8_t scanCode) { return Key{true, scanCode}; }
+
+// The source of keys. A terminal shows the screen before it waits.
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Polls until a key arrives, without echo.
+  virtual Key WaitKey() = 0;
+};
+
+}  // namespace torve

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/video_memory.h"
+
+namespace torve {
+
+// Lays a number's standard decimal text into a picture ("$$########,.## " and
+// the like) and writes picture and number straight into video memory from
+// (row, column): literal characters in literalAttribute, the numeric field in
+// numberAttribute (255 keeps the colours on screen). The cursor does not move.
+// A number wider than its field runs on leftwards.
+void WriteNumberField(VideoMemory& video, std::string_view numberText, std::string_view picture,
+                      int literalAttribute, int numberAttribute, int page, int row, int column);
+
+}  // namespace torve

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace torve {
+
+// What the user types into the worksheet: each number both as typed and as used.
+struct BillInputs {
+  std::string customerName;
+  std::string billingDemandText = "5";
+  std::int32_t billingDemandKw = 5;
+  std::int16_t selectedRate = 1;  // 1 Small, 2 Medium, 3 Large, 4 HLF
+  std::string energyText = "0";
+  std::int32_t energyKwh = 0;
+  std::string excessReactiveText = "0";
+  float excessReactiveRkva = 0;
+  std::string taxPercentText = "0";
+  double taxPercent = 0;
+  std::string hoursInMonthText = "720";
+  std::int16_t hoursInMonth = 720;
+};
+
+}  // namespace torve

@@ -1,0 +1,63 @@
+#include "tests/support/test_program.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace torve::testing {
+
+namespace fs = std::filesystem;
+
+TempDirectory::TempDirectory() {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path candidate = fs::temp_directory_path() / ("torve-test-" + std::to_string(random()));
+    if (fs::create_directory(candidate)) {
+      path_ = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot create a temporary directory");
+}
+
+TempDirectory::~TempDirectory() {
+  std::error_code error;
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
+  fs::remove_all(path_, error);
+}
+
+fs::path TempDirectory::Write(const std::string& name, std::string_view contents) const {
+  const fs::path file = path_ / name;
+  std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+  stream.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+  if (!stream) throw std::runtime_error("cannot write " + file.string());
+  return file;
+}
+
+std::string TempDirectory::Read(const std::string& name) const {
+  std::ifstream stream(path_ / name, std::ios::binary);
+  if (!stream) throw std::runtime_error("cannot read " + name);
+  std::ostringstream contents;
+  contents << stream.rdbuf();
+  return contents.str();
+}
+
+void TempDirectory::CopySampleData() const {
+  for (const auto& entry : fs::directory_iterator(fs::path(TORVE_SOURCE_DIR) / "data")) {
+    if (entry.is_regular_file() && entry.path().filename() != "README.md") {
+      fs::copy_file(entry.path(), path_ / entry.path().filename(),
+                    fs::copy_options::overwrite_existing);
+    }
+  }
+}
+
+TestProgram::TestProgram(std::string_view script) { keyboard.Append(script); }
+
+std::string Padded(std::string_view text, std::size_t length) {
+  std::string result(text.substr(0, std::min(text.size(), length)));
+  result.resize(length, ' ');
+  return result;
+}
+
+}  // namespace torve::testing

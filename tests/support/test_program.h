@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/scripted_terminal.h"
+#include "platform/video_memory.h"
+#include "state/program.h"
+
+namespace torve::testing {
+
+// A fresh temporary directory, removed with the object.
+class TempDirectory {
+ public:
+  TempDirectory();
+  ~TempDirectory();
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // Writes a file (bytes as given) and returns its path.
+  std::filesystem::path Write(const std::string& name, std::string_view contents) const;
+  std::string Read(const std::string& name) const;
+  // Copies every file of the sample family in data/ into this directory.
+  void CopySampleData() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A whole program on the scripted terminal, working in its own directory.
+struct TestProgram {
+  explicit TestProgram(std::string_view script = "");
+
+  // Text of a screen row (80 CP437 bytes) and its attribute bytes.
+  std::string Row(int row) const { return video.RowText(row); }
+  std::string Attributes(int row) const { return video.RowAttributes(row); }
+  // Characters of a row from a column on.
+  std::string Text(int row, int column, int length) const {
+    return video.RowText(row).substr(column - 1, length);
+  }
+  void Keys(std::string_view script) { keyboard.Append(script); }
+  // Runs an operation until it returns or the script is spent; true when it returned.
+  template <typename Operation>
+  bool Run(Operation&& operation) {
+    try {
+      operation();
+      return true;
+    } catch (const ScriptExhausted&) {
+      return false;
+    }
+  }
+
+  TempDirectory directory;
+  VideoMemory video;
+  Console console{video};
+  ScriptedKeyboard keyboard;
+  ScriptedClock clock;
+  RecordingSpeaker speaker;
+  DosFileSystem files{directory.path()};
+  RecordingPrinterPorts printers;
+  Program program{Platform{console, keyboard, clock, speaker, files, printers}};
+};
+
+// Pads or cuts a text to the given length with blanks.
+std::string Padded(std::string_view text, std::size_t length);
+
+}  // namespace torve::testing
