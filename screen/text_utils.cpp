@@ -1,0 +1,13 @@
+#include "screen/text_utils.h"
+
+#include <algorithm>
+
+namespace torve {
+
+void ReplaceCharacter(std::string& text, const std::string& findText,
+                      const std::string& replacementText) {
+  if (text.empty() || findText.empty() || replacementText.empty()) return;
+  std::replace(text.begin(), text.end(), findText.front(), replacementText.front());
+}
+
+}  // namespace torve
