@@ -10,3 +10,11 @@ void HandleRuntimeError(Program& program, int errorNumber);
 void ShowErrorScreen(Program& program, int errorNumber);
 
 }  // namespace torve
+
+namespace torve {
+
+// An error before the worksheet exists: the window, then the end through the
+// quit screen whatever the error, since no rate family could be loaded.
+[[noreturn]] void ShowStartupErrorScreen(Program& program, int errorNumber);
+
+}  // namespace torve

@@ -1,1 +1,44 @@
-int main() { return 0; }
+#include <cstdio>
+#include <exception>
+
+#include "app/start_program.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/ncurses_terminal.h"
+#include "platform/runtime_error.h"
+#include "platform/spooler_printer_ports.h"
+#include "platform/video_memory.h"
+#include "state/program.h"
+
+int main(int argc, char** argv) {
+  using namespace torve;
+  if (argc > 1) {
+    std::fprintf(stderr, "usage: %s (no arguments; run it in the directory of its data files)\n",
+                 argv[0]);
+    return 2;
+  }
+  SystemClock clock;
+  VideoMemory video;
+  Console console(video);
+  DosFileSystem files(".");
+  SpoolerPrinterPorts printers;
+  int status = 0;
+  std::string farewell;
+  {
+    NcursesTerminal terminal(console, clock);
+    Program program(Platform{console, terminal, clock, terminal, files, printers});
+    try {
+      StartProgram(program);
+    } catch (const ProgramEnd& end) {
+      status = end.exitStatus;
+      farewell = end.farewell;
+    } catch (const std::exception& error) {
+      terminal.Close();
+      std::fprintf(stderr, "torve: %s\n", error.what());
+      return 1;
+    }
+  }
+  std::fputs(farewell.c_str(), stdout);
+  return status;
+}

@@ -1,0 +1,162 @@
+#include "app/error_screen.h"
+
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "app/quit_screen.h"
+#include "billing/recalculate.h"
+#include "platform/runtime_error.h"
+#include "screen/number_text.h"
+#include "ui/colour_roles.h"
+#include "ui/framed_window.h"
+
+namespace torve {
+
+namespace {
+
+struct ErrorMessage {
+  std::array<int, 4> numbers;
+  std::string_view headline;
+  std::string_view firstAdvice;
+  std::string_view secondAdvice;
+  bool endsProgram;
+};
+
+constexpr std::array kMessages = {
+    ErrorMessage{{4, 52, 53, 62},
+                 "DAMAGED OR INCORRECT DATA FILE",
+                 "Check for the right versions of TORVE.EXE, ",
+                 "DEFAULT.DAT, ZR*.DAT, FIL*.DAT, and FCR*.DAT",
+                 true},
+    ErrorMessage{{7}, "NOT ENOUGH MEMORY", "This program requires 115 kB to run.", "", true},
+    ErrorMessage{{24}, "DEVICE TIMEOUT", "Is the printer plugged in?", "", false},
+    ErrorMessage{{25}, "DEVICE FAULT", "Is your printer off line?", "", false},
+    ErrorMessage{{27}, "OUT OF PAPER", "Install paper in printer and retry.", "", false},
+    ErrorMessage{{64, 75, 76},
+                 "BAD FILE NAME OR DIRECTORY",
+                 "Make sure the file name and",
+                 "the directory are legal, then retry.",
+                 false},
+    ErrorMessage{{61}, "DISK FULL", "Replace disk and try again.", "", false},
+    ErrorMessage{{68},
+                 "DEVICE UNAVAILABLE",
+                 "Did you print to a LPT port that does not have a",
+                 "printer attached?  Or a non-existent disk drive?",
+                 false},
+    ErrorMessage{{70},
+                 "PERMISSION DENIED",
+                 "Your access to the drive or device ",
+                 "has been denied.",
+                 false},
+    ErrorMessage{{71, 72},
+                 "DISK NOT READY",
+                 "Make sure the proper type disk is inserted",
+                 "correctly, and the drive door is closed.",
+                 false},
+};
+
+constexpr ErrorMessage kMiscellaneous{{},
+                                      "MISCELLANEOUS ERROR",
+                                      "Try to recall the conditions prior",
+                                      "to the error and call the programmer",
+                                      false};
+
+constexpr std::string_view kErrorNumberLabel = "ERROR NUMBER:";
+constexpr std::string_view kPressToContinue = "PRESS         TO CONTINUE";
+constexpr std::string_view kAnyKey = "ANY KEY";
+
+constexpr int kAlarmRepeats = 10;
+constexpr double kAlarmToneHz = 220;
+constexpr double kSilentToneHz = 30000;
+constexpr double kAlarmToneTicks = 0.3;
+
+const ErrorMessage& MessageFor(int errorNumber) {
+  for (const ErrorMessage& message : kMessages) {
+    for (const int number : message.numbers) {
+      if (number != 0 && number == errorNumber) return message;
+    }
+  }
+  return kMiscellaneous;
+}
+
+void WriteAt(Console& console, int row, int column, std::string_view text) {
+  console.Locate(row, column);
+  console.Write(text);
+}
+
+void WriteCentred(Console& console, int row, std::string_view text) {
+  const int column =
+      static_cast<int>(std::nearbyint(41.0 - static_cast<double>(text.size()) / 2.0));
+  WriteAt(console, row, column, text);
+}
+
+void SoundAlarm(Speaker& speaker) {
+  for (int i = 0; i < kAlarmRepeats; ++i) {
+    speaker.Tone(kAlarmToneHz, kAlarmToneTicks);
+    speaker.Tone(kSilentToneHz, kAlarmToneTicks);
+  }
+}
+
+// Shows the window for one error and waits for a key; true when the error ends the program.
+bool ShowErrorWindow(Program& program, int errorNumber) {
+  Console& console = program.console();
+  console.ShowCursor(false);
+  DrawWindow(program, 14, 11, 67, 20);
+  SetColourRole(program, 10);
+  WriteAt(console, 11, 33, kErrorNumberLabel);
+  WriteAt(console, 11, 45, NumberText(static_cast<std::int32_t>(errorNumber)) + " ");
+  WriteAt(console, 20, 28, kPressToContinue);
+  SetColourRole(program, 16);
+  WriteAt(console, 20, 34, kAnyKey);
+
+  const ErrorMessage& message = MessageFor(errorNumber);
+  program.state.fatalErrorFlag = message.endsProgram ? "YES" : "NO";
+  SetColourRole(program, 10);
+  WriteCentred(console, 16, message.firstAdvice);
+  WriteCentred(console, 17, message.secondAdvice);
+  SetColourRole(program, 16);
+  WriteCentred(console, 14, message.headline);
+
+  SoundAlarm(program.speaker());
+  program.keyboard().WaitKey();
+  return message.endsProgram;
+}
+
+// Blanks the bill area, so that no part of a window stays over the worksheet.
+void ClearBillArea(Program& program) {
+  Console& console = program.console();
+  SetColourRole(program, 1);
+  for (int row = 10; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      program.video().Put(VideoMemory::Offset(row, column), ' ', console.CurrentAttribute());
+    }
+  }
+}
+
+}  // namespace
+
+void ShowErrorScreen(Program& program, int errorNumber) {
+  if (ShowErrorWindow(program, errorNumber)) ShowQuitScreen(program);
+  try {
+    RecalculateBill(program);
+  } catch (const RuntimeError& again) {
+    // The recalculation met an error of its own: report it once, without
+    // recalculating again, and go back to the worksheet with a clean bill area.
+    if (ShowErrorWindow(program, again.number())) ShowQuitScreen(program);
+    ClearBillArea(program);
+  }
+}
+
+void HandleRuntimeError(Program& program, int errorNumber) {
+  // Files are closed by their owners as the error unwinds; only the window is left.
+  ShowErrorScreen(program, errorNumber);
+}
+
+void ShowStartupErrorScreen(Program& program, int errorNumber) {
+  ShowErrorWindow(program, errorNumber);
+  program.state.fatalErrorFlag = "YES";
+  ShowQuitScreen(program);
+}
+
+}  // namespace torve

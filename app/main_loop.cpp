@@ -1,0 +1,164 @@
+#include "app/main_loop.h"
+
+#include "app/error_screen.h"
+#include "app/quit_screen.h"
+#include "billing/average_cost.h"
+#include "billing/minimum_bill.h"
+#include "billing/recalculate.h"
+#include "billing/shortcut_method.h"
+#include "billing/standard_method.h"
+#include "help/help_pages.h"
+#include "options/defaults_file.h"
+#include "options/options_screen.h"
+#include "platform/runtime_error.h"
+#include "print/print_menu.h"
+#include "screen/numeric_value.h"
+#include "state/wrap_step.h"
+#include "ui/colour_roles.h"
+#include "ui/field_editor.h"
+#include "ui/main_screen.h"
+#include "ui/rate_chooser.h"
+
+namespace torve {
+
+namespace {
+
+constexpr std::int16_t kEditRole = 21;
+constexpr std::int16_t kNormalRole = 4;
+constexpr std::int16_t kHoursInMonthCap = 1500;
+
+std::int16_t FieldCount(const Program& program) {
+  return program.inputs.selectedRate == 4 ? 7 : 6;
+}
+
+// Sets the field back by one, so that the cycle's forward step returns to it.
+void StepBack(Program& program) {
+  WrapStep(1, FieldCount(program), program.state.currentField, -1);
+}
+
+void Dispatch(Program& program) {
+  switch (program.state.lastKey) {
+    case KEY_F1:
+      ShowHelp(program);
+      break;
+    case KEY_F2:
+      ShowPrintMenu(program);
+      StepBack(program);
+      break;
+    case KEY_F5:
+      WriteDefaults(program);
+      break;
+    case KEY_F6:
+      ToggleCalcMethod(program);
+      break;
+    case KEY_F8:
+      ShowOptionsScreen(program);
+      break;
+    case KEY_F10:
+      ShowQuitScreen(program);
+    case KEY_CTRL_F4:
+      ExportAverageCostTable(program);
+      DrawMainScreen(program);
+      RecalculateBill(program);
+      break;
+    case KEY_F3:
+    case KEY_F4:
+    case KEY_F7:
+    case KEY_F9:
+    case KEY_FIELD_CANCEL:
+      StepBack(program);
+      break;
+    default:
+      RecalculateBill(program);
+      break;
+  }
+}
+
+void EditText(Program& program, std::int16_t row, std::string& text, std::int16_t width) {
+  EditField(program, row, 56, text, width, kEditRole, kNormalRole, program.state.lastKey);
+}
+
+// Edits the current field and converts its text into its number. A text too
+// large for its number raises the overflow error; the number keeps its value.
+void EditCurrentField(Program& program) {
+  BillInputs& inputs = program.inputs;
+  WorkingState& state = program.state;
+  switch (state.currentField) {
+    case 1:
+      EditText(program, 2, inputs.customerName, 21);
+      break;
+    case 2:
+      EditText(program, 3, inputs.billingDemandText, 6);
+      inputs.billingDemandKw = NearestInt32(NumericValue(inputs.billingDemandText));
+      break;
+    case 3:
+      ChooseRate(program, 4, 55, inputs.selectedRate, state.minAllowedRate, state.maxAllowedRate,
+                 state.rateNames, state.lastKey, [&program] { RecalculateBill(program); });
+      break;
+    case 4:
+      EditText(program, 5, inputs.energyText, 8);
+      inputs.energyKwh = NearestInt32(NumericValue(inputs.energyText));
+      break;
+    case 5:
+      EditText(program, 6, inputs.excessReactiveText, 6);
+      inputs.excessReactiveRkva = ToSingle(NumericValue(inputs.excessReactiveText));
+      break;
+    case 6:
+      EditText(program, 7, inputs.taxPercentText, 6);
+      inputs.taxPercent = NumericValue(inputs.taxPercentText);
+      break;
+    case 7: {
+      EditText(program, 8, inputs.hoursInMonthText, 6);
+      const double hours = NumericValue(inputs.hoursInMonthText);
+      inputs.hoursInMonth = hours > kHoursInMonthCap ? kHoursInMonthCap : NearestInt16(hours);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void RunFieldCycle(Program& program) {
+  DrawKeyBar(program);
+  const std::int16_t step = program.state.lastKey == KEY_UP ? -1 : 1;
+  WrapStep(1, FieldCount(program), program.state.currentField, step);
+  EditCurrentField(program);
+}
+
+}  // namespace
+
+void ToggleCalcMethod(Program& program) {
+  if (program.state.minimumBillFlag != "ON" && program.inputs.selectedRate != 4) {
+    if (program.settings.calcMethod == 1) {
+      ComputeShortcutBill(program);
+      ShowShortcutBill(program);
+      program.settings.calcMethod = 2;
+    } else {
+      ComputeStandardBill(program);
+      ShowStandardBill(program);
+      program.settings.calcMethod = 1;
+    }
+  }
+  StepBack(program);
+}
+
+void RunMainLoop(Program& program) {
+  bool resumeAtFieldCycle = false;
+  for (;;) {
+    try {
+      if (!resumeAtFieldCycle) {
+        SetColourRole(program, 1);
+        const KeyCode key = program.state.lastKey;
+        if (key == KEY_F1 || key == KEY_F2 || key == KEY_F8) HideKeyBar(program);
+        Dispatch(program);
+      }
+      resumeAtFieldCycle = false;
+      RunFieldCycle(program);
+    } catch (const RuntimeError& error) {
+      HandleRuntimeError(program, error.number());
+      resumeAtFieldCycle = true;
+    }
+  }
+}
+
+}  // namespace torve
