@@ -1,0 +1,164 @@
+#include "app/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "app/start_program.h"
+#include "platform/runtime_error.h"
+#include "tests/support/test_program.h"
+
+namespace torve {
+namespace {
+
+using testing::TestProgram;
+
+// A program started on the sample family, run until its keys are spent.
+struct Worksheet : TestProgram {
+  // onWait sees the screen at every key wait, with the number of keys delivered.
+  explicit Worksheet(std::string_view keys, std::function<void(Worksheet&, int)> onWait = {}) {
+    directory.CopySampleData();
+    Keys(keys);
+    if (onWait) keyboard.OnWait([this, onWait](int delivered) { onWait(*this, delivered); });
+    Run([&] { StartProgram(program); });
+  }
+  std::int16_t field() const { return program.state.currentField; }
+};
+
+TEST(MainLoop, CursorStartsOnTheCustomerName) {
+  Worksheet w("");
+  EXPECT_EQ(w.field(), 1);
+  EXPECT_EQ(w.console.cursorRow(), 2);
+  EXPECT_EQ(w.console.cursorColumn(), 56 + static_cast<int>(w.program.inputs.customerName.size()));
+  EXPECT_EQ(w.Text(3, 56, 6), "5     ");
+  EXPECT_EQ(w.Text(5, 56, 8), "0       ");
+}
+
+struct CycleCase {
+  const char* keys;
+  int field;
+};
+
+TEST(MainLoop, FieldCycleFollowsTheEndingKey) {
+  const CycleCase cases[] = {
+      {"{Enter}", 2},
+      {"{Enter}{Enter}{Enter}{Enter}{Enter}", 6},
+      {"{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}", 1},
+      {"{Up}", 6},
+      {"{Enter}{Up}", 1},
+      {"{Tab}{Down}", 3},
+      {"{F3}", 1},
+      {"{F4}{F7}{F9}", 1},
+      {"{Esc}", 1},
+      {"{Enter}{Enter}{Enter}{Enter}{Enter}{F6}", 6},
+      {"{Enter}{Enter}{Enter}{F1}{Esc}", 5},
+      {"{Del}", 2},
+  };
+  for (const CycleCase& c : cases) {
+    Worksheet w(c.keys);
+    EXPECT_EQ(w.field(), c.field) << c.keys;
+  }
+}
+
+TEST(MainLoop, HlfAddsTheHoursInMonthField) {
+  Worksheet w("{Enter}10000{Enter}h{Enter}{Enter}{Enter}");
+  EXPECT_EQ(w.program.inputs.selectedRate, 4);
+  EXPECT_EQ(w.field(), 7);
+  Worksheet back("{Enter}10000{Enter}h{Enter}{Enter}{Enter}{Enter}");
+  EXPECT_EQ(back.field(), 1);
+  Worksheet up("{Enter}10000{Enter}h{Up}{Up}{Up}{Up}");
+  EXPECT_EQ(up.field(), 7);
+}
+
+TEST(MainLoop, TypedTextsBecomeTheirNumbers) {
+  Worksheet w("{Enter}2.5{Enter}{Enter}12.5kW{Enter}3.5{Enter}6{Enter}");
+  EXPECT_EQ(w.program.inputs.billingDemandKw, 5);
+  EXPECT_EQ(w.program.inputs.billingDemandText, "5");
+  EXPECT_EQ(w.Text(3, 56, 6), "5     ");
+  EXPECT_EQ(w.program.inputs.energyKwh, 12);
+  EXPECT_FLOAT_EQ(w.program.inputs.excessReactiveRkva, 3.5f);
+  EXPECT_DOUBLE_EQ(w.program.inputs.taxPercent, 6);
+
+  Worksheet halves("{Enter}40{Enter}{Enter}2.5{Enter}");
+  EXPECT_EQ(halves.program.inputs.energyKwh, 2);
+  Worksheet hours("{Enter}10000{Enter}h{Enter}{Enter}{Enter}1600{Enter}");
+  EXPECT_EQ(hours.program.inputs.hoursInMonth, 1500);
+  EXPECT_EQ(hours.program.inputs.hoursInMonthText, "1500");
+  Worksheet zero("{Enter}10000{Enter}h{Enter}{Enter}{Enter}0{Enter}");
+  EXPECT_EQ(zero.program.inputs.hoursInMonth, 1);
+  EXPECT_EQ(zero.program.inputs.hoursInMonthText, "1");
+}
+
+TEST(MainLoop, ANumberTooLargeShowsTheErrorAndKeepsThePreviousValue) {
+  std::string headline;
+  Worksheet w("{Enter}40{Enter}{Enter}1e10{Enter}x", [&](Worksheet& s, int delivered) {
+    if (delivered == 10) headline = s.Row(14);
+  });
+  EXPECT_NE(headline.find("MISCELLANEOUS ERROR"), std::string::npos);
+  EXPECT_EQ(w.field(), 5);
+  EXPECT_EQ(w.program.inputs.energyKwh, 0);
+  EXPECT_EQ(w.program.inputs.energyText, "1e10");
+  EXPECT_EQ(w.program.state.fatalErrorFlag, "NO");
+  for (int row = 10; row <= 25; ++row) {
+    EXPECT_EQ(w.Row(row).find("ERROR"), std::string::npos) << "the window stayed on row " << row;
+  }
+}
+
+TEST(MainLoop, EscapeDuringAnEditBringsBackTheOldText) {
+  Worksheet w("{Enter}77{Esc}{Enter}");
+  EXPECT_EQ(w.program.inputs.billingDemandText, "5");
+  EXPECT_EQ(w.field(), 3);
+}
+
+TEST(MainLoop, F6SwitchesTheMethodsBackAndForth) {
+  Worksheet once("{Enter}100{Enter}{Enter}30000{Enter}{F6}");
+  EXPECT_EQ(once.program.settings.calcMethod, 2);
+  EXPECT_EQ(once.Text(12, 3, 18), "   SHORTCUT METHOD");
+  Worksheet twice("{Enter}100{Enter}{Enter}30000{Enter}{F6}{F6}");
+  EXPECT_EQ(twice.program.settings.calcMethod, 1);
+  EXPECT_EQ(twice.Text(11, 3, 14), "1. Base Charge");
+}
+
+TEST(MainLoop, F6ChangesNothingForHlf) {
+  Worksheet w("{Enter}10000{Enter}h{F6}");
+  EXPECT_EQ(w.program.settings.calcMethod, 1);
+  EXPECT_EQ(w.field(), 3);
+}
+
+TEST(MainLoop, F5WritesTheDefaultsWithoutTouchingTheBill) {
+  std::string before[26];
+  Worksheet w("New Name{Enter}{F5}", [&](Worksheet& s, int delivered) {
+    if (delivered == 9) {
+      for (int row = 10; row <= 25; ++row) before[row] = s.Row(row);
+    }
+  });
+  EXPECT_NE(w.directory.Read("DEFAULT.DAT").find("\"New Name\""), std::string::npos);
+  EXPECT_EQ(w.field(), 3);
+  for (int row = 10; row <= 25; ++row) EXPECT_EQ(w.Row(row), before[row]) << row;
+}
+
+TEST(MainLoop, F10EndsThroughTheQuitScreen) {
+  TestProgram t("{Enter}{F10}");
+  t.directory.CopySampleData();
+  try {
+    StartProgram(t.program);
+    FAIL() << "the program did not end";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.exitStatus, 0);
+    EXPECT_EQ(t.Row(1).substr(0, 53), "Look to Quillonbrooke for the Best Rates and Service!");
+  }
+}
+
+TEST(MainLoop, CtrlF4ExportsAndKeepsTheWorksheet) {
+  Worksheet before("{Enter}250{Enter}{Enter}50000{Enter}");
+  Worksheet w("{Enter}250{Enter}{Enter}50000{Enter}{C-F4}");
+  const std::string table = w.directory.Read("kw250");
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 73);
+  EXPECT_EQ(w.program.inputs.energyKwh, 50000);
+  for (int row = 10; row <= 25; ++row) EXPECT_EQ(w.Row(row), before.Row(row)) << row;
+  EXPECT_EQ(w.field(), 6);
+}
+
+}  // namespace
+}  // namespace torve
