@@ -1,0 +1,21 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "state/program.h"
+
+namespace torve {
+
+// The catalogue name that stands for no rate adjustment in position 6 or 7.
+inline constexpr std::string_view NO_ADJUSTMENT_FILE = "RA-0.DAT";
+inline constexpr int FAMILY_FILE_COUNT = 7;
+
+// The seven file names of a catalogue, in positions 1 to 7 (0 stays empty).
+using FamilyFiles = std::array<std::string, FAMILY_FILE_COUNT + 1>;
+
+// Reads the seven text fields of a catalogue file.
+FamilyFiles ReadCatalogue(Program& program, const std::string& catalogueName);
+
+}  // namespace torve

@@ -1,0 +1,168 @@
+#include "rates/family_menu.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime_error.h"
+#include "rates/catalogue_file.h"
+#include "rates/rate_family_loader.h"
+#include "screen/file_search.h"
+#include "state/key_codes.h"
+#include "state/wrap_step.h"
+#include "ui/colour_roles.h"
+
+namespace torve {
+
+namespace {
+
+constexpr std::string_view CATALOGUE_PATTERN = "FIL*.DAT";
+constexpr std::string_view NO_CATALOGUE_MESSAGE = "No FIL*.DAT files found";
+constexpr std::string_view ONE_MOMENT_MESSAGE = "One moment please...";
+constexpr std::string_view CHOOSE_FAMILY_PROMPT = "Choose a Family of Rates and Press ENTER";
+
+constexpr std::size_t CATALOGUE_SLOT_LENGTH = 12;
+constexpr std::size_t LABEL_WIDTH = 48;
+constexpr std::size_t EXTENSION_LENGTH = 4;  // ".DAT"
+
+constexpr std::int16_t ROLE_PROMPT = 16;
+constexpr std::int16_t ROLE_CHOSEN_LINE = 23;
+constexpr std::int16_t ROLE_OTHER_LINE = 11;
+
+constexpr int VISIBLE_LINES = 5;  // rows 15 to 19
+constexpr int FIRST_LINE_ROW = 15;
+constexpr int LABEL_COLUMN = 17;
+constexpr int LEFT_MARK_COLUMN = 15;
+constexpr int RIGHT_MARK_COLUMN = 66;
+constexpr int MENU_CURSOR_COLUMN = 23;
+constexpr char RIGHT_TRIANGLE = 16;
+constexpr char LEFT_TRIANGLE = 17;
+
+constexpr double SINGLE_FAMILY_PAUSE_SECONDS = 0.3;
+constexpr double PAUSE_STEP_SECONDS = 0.01;
+constexpr double SHORTEST_SLEEP_SECONDS = 0.001;
+
+void WriteAt(Console& console, int row, int column, std::string_view text) {
+  console.Locate(row, column);
+  console.Write(text);
+}
+
+std::string WithoutTrailingBlanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// A name too short to hold ".DAT" is shown whole.
+std::string ShownName(const std::string& fileName) {
+  if (fileName.size() < EXTENSION_LENGTH) return fileName;
+  return fileName.substr(0, fileName.size() - EXTENSION_LENGTH);
+}
+
+std::string FamilyLabel(const FamilyFiles& files) {
+  std::string names;
+  for (int position = 1; position <= FAMILY_FILE_COUNT; ++position) {
+    if (files[position] == NO_ADJUSTMENT_FILE) continue;
+    if (!names.empty()) names += ", ";
+    names += ShownName(files[position]);
+  }
+  std::string label = " " + names;
+  if (label.size() < LABEL_WIDTH) label.resize(LABEL_WIDTH, ' ');
+  return label;
+}
+
+// Waits on the monotonic clock, which a midnight in between cannot upset.
+void PauseForMessage(Clock& clock) {
+  const double start = clock.MonotonicSeconds();
+  for (;;) {
+    const double remaining = SINGLE_FAMILY_PAUSE_SECONDS - (clock.MonotonicSeconds() - start);
+    if (remaining <= 0) return;
+    clock.Sleep(std::clamp(remaining, SHORTEST_SLEEP_SECONDS, PAUSE_STEP_SECONDS));
+  }
+}
+
+// Draws the visible lines, from family firstShown on, with the choice marked.
+void DrawMenuLines(Program& program, const std::vector<std::string>& labels, int firstShown,
+                   int choice) {
+  Console& console = program.console();
+  const int count = static_cast<int>(labels.size()) - 1;
+  const int lastShown = std::min(count, firstShown + VISIBLE_LINES - 1);
+  for (int family = firstShown; family <= lastShown; ++family) {
+    const int row = FIRST_LINE_ROW + (family - firstShown);
+    const bool chosen = family == choice;
+    SetColourRole(program, chosen ? ROLE_CHOSEN_LINE : ROLE_OTHER_LINE);
+    WriteAt(console, row, LABEL_COLUMN, labels[family]);
+    SetColourRole(program, ROLE_OTHER_LINE);
+    WriteAt(console, row, LEFT_MARK_COLUMN, std::string(1, chosen ? RIGHT_TRIANGLE : ' '));
+    WriteAt(console, row, RIGHT_MARK_COLUMN, std::string(1, chosen ? LEFT_TRIANGLE : ' '));
+  }
+}
+
+// Runs the menu until Enter, and returns the family chosen; Escape ends the
+// program. With more families than lines, the lines scroll to keep the choice
+// in view.
+std::int16_t RunMenu(Program& program, const std::vector<std::string>& labels) {
+  Console& console = program.console();
+  const auto count = static_cast<std::int16_t>(labels.size() - 1);
+  SetColourRole(program, ROLE_PROMPT);
+  WriteAt(console, 13, 22, CHOOSE_FAMILY_PROMPT);
+  console.ShowCursor(false);
+  std::int16_t choice = 1;
+  int firstShown = 1;
+  for (;;) {
+    if (choice < firstShown) firstShown = choice;
+    if (choice > firstShown + VISIBLE_LINES - 1) firstShown = choice - VISIBLE_LINES + 1;
+    DrawMenuLines(program, labels, firstShown, choice);
+
+    console.ShowUnderlineCursorAt(FIRST_LINE_ROW + (choice - firstShown), MENU_CURSOR_COLUMN);
+    const Key key = program.keyboard().WaitKey();
+    console.ShowCursor(false);
+
+    if (key.extended) {
+      if (key.code == KEY_UP) WrapStep(1, count, choice, -1);
+      if (key.code == KEY_DOWN) WrapStep(1, count, choice, 1);
+    } else if (key.code == KEY_ENTER) {
+      return choice;
+    } else if (key.code == KEY_ESCAPE) {
+      throw ProgramEnd{0, ""};
+    }
+  }
+}
+
+}  // namespace
+
+void ChooseRateFamily(Program& program) {
+  Console& console = program.console();
+  const std::int16_t count = CountMatchingFiles(program.files(), CATALOGUE_PATTERN);
+  if (count == 0) {
+    WriteAt(console, 17, 33, NO_CATALOGUE_MESSAGE);
+    throw ProgramEnd{0, ""};
+  }
+
+  std::vector<std::string> catalogueList(static_cast<std::size_t>(count) + 1,
+                                         std::string(CATALOGUE_SLOT_LENGTH, ' '));
+  catalogueList[0] = CATALOGUE_PATTERN;
+  ListMatchingFiles(program.files(), catalogueList);
+
+  // Every catalogue is read now, so a damaged one stops the start even when
+  // another family would have been chosen.
+  std::vector<std::string> familyLabels(catalogueList.size());
+  for (std::size_t i = 1; i < catalogueList.size(); ++i) {
+    catalogueList[i] = WithoutTrailingBlanks(catalogueList[i]);
+    familyLabels[i] = FamilyLabel(ReadCatalogue(program, catalogueList[i]));
+  }
+
+  std::int16_t choice = 1;
+  if (count == 1) {
+    SetColourRole(program, ROLE_PROMPT);
+    WriteAt(console, 13, 30, ONE_MOMENT_MESSAGE);
+    PauseForMessage(program.clock());
+    console.ShowCursor(false);
+  } else {
+    choice = RunMenu(program, familyLabels);
+  }
+  LoadRateFamily(program, catalogueList[static_cast<std::size_t>(choice)]);
+}
+
+}  // namespace torve
