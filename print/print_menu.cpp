@@ -1,0 +1,221 @@
+#include "print/print_menu.h"
+
+#include <cctype>
+#include <cstdint>
+
+#include "billing/recalculate.h"
+#include "help/help_pages.h"
+#include "print/report.h"
+#include "screen/direct_video.h"
+#include "screen/number_text.h"
+#include "screen/numeric_value.h"
+#include "state/wrap_step.h"
+#include "ui/choice_list.h"
+#include "ui/colour_roles.h"
+#include "ui/field_editor.h"
+#include "ui/framed_window.h"
+
+namespace torve {
+
+namespace {
+
+constexpr std::string_view kMenuTitle = "PRINT MENU";
+constexpr std::string_view kServicePeriodLabel = "Service Period:";
+constexpr std::string_view kPrintToLabel = "Print to:";
+constexpr std::string_view kFileNameLabel = "File Name:";
+constexpr std::string_view kLeftMarginLabel = "Printing Left Margin:";
+constexpr std::string_view kPressText = "PRESS";
+constexpr std::string_view kToPrintText = "TO PRINT";
+constexpr std::string_view kPrintKeyText = "F2";
+constexpr std::string_view kEscapeKeyText = "ESC:";
+constexpr std::string_view kQuitText = "QUIT";
+constexpr std::string_view kPrintToChoices = "^^LPT1^ ^LPT2^ ^LPT3^ ^FILE^";
+constexpr std::string_view kDefaultExtension = "PRN";
+// Characters DOS does not allow in a file name; "\" and ":" stay, they lead
+// to a directory or a drive.
+constexpr std::string_view kRemovedFromFileNames = " [];,/?*^+=<>|";
+
+constexpr char kPointer = 16;
+constexpr int kPointerColumn = 14;
+constexpr int kFirstCapturedRow = 10;
+constexpr int kLastCapturedRow = 25;
+constexpr int kCapturedColumn = 3;
+constexpr std::size_t kCapturedWidth = 77;
+
+constexpr std::int16_t kServicePeriodField = 1;
+constexpr std::int16_t kDestinationField = 2;
+constexpr std::int16_t kFileNameField = 3;
+constexpr std::int16_t kMarginField = 4;
+constexpr int kFieldValueColumn = 39;
+constexpr std::int16_t kServicePeriodWidth = 26;
+constexpr std::int16_t kFileNameWidth = 27;
+constexpr std::int16_t kMarginWidth = 3;
+constexpr std::int16_t kPrintToFile = 4;
+
+constexpr std::int16_t kMainRole = 1;
+constexpr std::int16_t kNormalRole = 2;
+constexpr std::int16_t kTextRole = 10;
+constexpr std::int16_t kKeyRole = 16;
+constexpr std::int16_t kEditRole = 23;
+constexpr std::int16_t kHighlightRole = 24;
+
+int FieldRow(std::int16_t field) {
+  return 14 + field;
+}
+
+void WriteAt(Program& program, int row, int column, std::string_view text) {
+  program.console().Locate(row, column);
+  program.console().Write(text);
+}
+
+void DrawMenu(Program& program) {
+  DrawWindow(program, 14, 12, 67, 20);
+  DrawChoices(program, FieldRow(kDestinationField), 38, program.settings.printDestination,
+              kPrintToChoices);
+  SetColourRole(program, kKeyRole);
+  WriteAt(program, 20, 53, kEscapeKeyText);
+  SetColourRole(program, kTextRole);
+  WriteAt(program, 12, 36, kMenuTitle);
+  WriteAt(program, FieldRow(kServicePeriodField), 16, kServicePeriodLabel);
+  WriteAt(program, FieldRow(kDestinationField), 16, kPrintToLabel);
+  WriteAt(program, FieldRow(kFileNameField), 16, kFileNameLabel);
+  WriteAt(program, FieldRow(kMarginField), 16, kLeftMarginLabel);
+  WriteAt(program, 20, 20, kPressText);
+  WriteAt(program, 20, 29, kToPrintText);
+  WriteAt(program, 20, 58, kQuitText);
+  SetColourRole(program, kNormalRole);
+  WriteAt(program, FieldRow(kFileNameField), kFieldValueColumn, program.settings.printFileName);
+  WriteAt(program, FieldRow(kMarginField), kFieldValueColumn,
+          PlainNumberText(std::int32_t{program.settings.leftMargin}));
+  SetColourRole(program, kHighlightRole);
+  WriteAt(program, 20, 26, kPrintKeyText);
+}
+
+void ShowPointer(Program& program, std::int16_t field) {
+  SetColourRole(program, kNormalRole);
+  WriteAt(program, FieldRow(field), kPointerColumn, std::string(1, kPointer));
+}
+
+void ClearPointers(Program& program) {
+  for (std::int16_t field = kServicePeriodField; field <= kMarginField; ++field) {
+    WriteAt(program, FieldRow(field), kPointerColumn, " ");
+  }
+}
+
+void EditMenuField(Program& program, std::int16_t field) {
+  KeyCode& key = program.state.lastKey;
+  ShowPointer(program, field);
+  switch (field) {
+    case kServicePeriodField:
+      EditField(program, FieldRow(field), kFieldValueColumn, program.state.servicePeriod,
+                kServicePeriodWidth, kEditRole, kNormalRole, key);
+      break;
+    case kDestinationField:
+      EditChoice(program, FieldRow(field), 38, program.settings.printDestination, kPrintToChoices,
+                 key);
+      break;
+    case kFileNameField: {
+      std::string& name = program.settings.printFileName;
+      EditField(program, FieldRow(field), kFieldValueColumn, name, kFileNameWidth, kEditRole,
+                kNormalRole, key);
+      NormaliseFileName(name, kDefaultExtension);
+      SetColourRole(program, kNormalRole);
+      std::string shown = name;
+      if (shown.size() < static_cast<std::size_t>(kFileNameWidth))
+        shown.resize(kFileNameWidth, ' ');
+      WriteAt(program, FieldRow(field), kFieldValueColumn, shown);
+      break;
+    }
+    default: {
+      std::string& text = program.state.leftMarginText;
+      text = PlainNumberText(std::int32_t{program.settings.leftMargin});
+      EditField(program, FieldRow(field), kFieldValueColumn, text, kMarginWidth, kEditRole,
+                kNormalRole, key);
+      program.settings.leftMargin = NearestInt16(NumericValue(text));
+      break;
+    }
+  }
+}
+
+bool ClosesMenu(KeyCode key) {
+  return key == KEY_ESCAPE || key == KEY_F10 || key == KEY_FIELD_CANCEL;
+}
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+void ShowPrintMenu(Program& program) {
+  RecalculateBill(program);
+  for (int row = kFirstCapturedRow; row <= kLastCapturedRow; ++row) {
+    std::string& captured = program.state.capturedRows[static_cast<std::size_t>(row)];
+    captured.assign(kCapturedWidth, ' ');
+    ReadScreenText(program.video(), row, kCapturedColumn, captured);
+  }
+  DrawMenu(program);
+
+  KeyCode& key = program.state.lastKey;
+  std::int16_t field = kServicePeriodField;
+  EditMenuField(program, field);
+  while (!ClosesMenu(key)) {
+    if (key == KEY_F1) {
+      ShowHelp(program);
+    } else if (key == KEY_F2) {
+      PrintReport(program);
+    } else {
+      WrapStep(kServicePeriodField, kMarginField, field, key == KEY_UP ? -1 : 1);
+    }
+    if (key == KEY_ESCAPE) break;
+    ClearPointers(program);
+    if (field == kFileNameField && program.settings.printDestination != kPrintToFile) {
+      field = key == KEY_UP ? kDestinationField : kMarginField;
+    }
+    EditMenuField(program, field);
+  }
+
+  SetColourRole(program, kMainRole);
+  RecalculateBill(program);
+}
+
+void NormaliseFileName(std::string& name, std::string_view defaultExtension) {
+  std::string cleaned;
+  for (const char c : name) {
+    if (kRemovedFromFileNames.find(c) == std::string_view::npos) cleaned += c;
+  }
+
+  if (const std::size_t dot = defaultExtension.find('.'); dot != std::string_view::npos) {
+    defaultExtension.remove_prefix(dot + 1);
+  }
+
+  std::string base = cleaned;
+  std::string extension;
+  if (const std::size_t dot = cleaned.find('.'); dot != std::string::npos) {
+    base = cleaned.substr(0, dot);
+    extension = cleaned.substr(dot + 1);
+  }
+
+  const std::size_t separator = base.find_last_of("\\:");
+  const std::size_t partStart = separator == std::string::npos ? 0 : separator + 1;
+  const std::size_t partLength = base.size() - partStart;
+  if (partLength == 0) {
+    base += "TEMP";
+  } else if (partLength > 8) {
+    base.resize(partStart + 8);
+  }
+
+  if (!defaultExtension.empty()) extension = TrimBlanks(defaultExtension);
+  name = UpperCase(base + "." + extension);
+}
+
+}  // namespace torve

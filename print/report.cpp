@@ -1,0 +1,218 @@
+#include "print/report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/dos_files.h"
+#include "screen/picture_format.h"
+#include "screen/text_utils.h"
+#include "ui/colour_roles.h"
+
+namespace torve {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr char kFormFeed = 12;
+constexpr std::size_t kRuleLength = 73;
+
+constexpr std::string_view kHeadingPicture =
+    "QUILLONBROOKE COMPANY                                          \\        \\";
+constexpr std::string_view kWithText = " (with ";
+constexpr std::string_view kCalculationsText = ") CALCULATIONS";
+constexpr std::string_view kAnalysisForText = "ANALYSIS FOR:    ";
+constexpr std::string_view kBillingPeriodText = "BILLING PERIOD:  ";
+constexpr std::string_view kInputsText = "INPUTS:";
+constexpr std::string_view kBillingDemandPicture = "  Billing Demand:      ###,###,### KW ";
+constexpr std::string_view kEnergyPicture = "  Energy Used:         ###,###,### KWH";
+constexpr std::string_view kExcessReactivePicture = "  Excess Reactive:     ###,###,### RKVA";
+constexpr std::string_view kTaxRatePicture = "  Tax Rate:                     ## %   ";
+constexpr std::string_view kHoursInMonthPicture = "  Hours In Month:           ##,### Hours";
+constexpr std::string_view kHoursUsePicture = "  Hours Use of Demand:      ##,### Hours Use";
+constexpr std::string_view kAverageCostPicture = "  Average Energy Cost:      ####.# Cents/KWH";
+constexpr std::string_view kNoAverageCostText = "  Average Energy Cost:         -.- Cents/KWH";
+
+// The bill rows lose screen columns 45, 46 and 65 (positions 43, 44 and then
+// 61 of the row as captured from column 3): the first places of the price and
+// amount fields.
+constexpr std::int16_t kPriceCutKeep = 42;
+constexpr std::int16_t kPriceCutResume = 45;
+constexpr std::int16_t kAmountCutKeep = 60;
+constexpr std::int16_t kAmountCutResume = 62;
+constexpr char kScreenRule = static_cast<char>(196);
+constexpr char kPrintedRule = '-';
+
+constexpr std::int16_t kSmallRate = 1;
+constexpr std::int16_t kHlfRate = 4;
+constexpr std::int16_t kPrintToFile = 4;
+constexpr int kFirstBillRow = 10;
+constexpr int kLastBillRow = 25;
+
+constexpr std::string_view kMenuTitleGlide = "PRINT MENU ";
+constexpr std::string_view kPrintKeyText = "F2";
+constexpr std::string_view kPleaseWaitText = "PLEASE WAIT";
+constexpr int kGlideFirstColumn = 36;
+constexpr int kGlideLastColumn = 16;
+// 21 steps of this make a glide of about a fifth of a second.
+constexpr double kGlideStepSeconds = 0.01;
+constexpr std::int16_t kTextRole = 10;
+constexpr std::int16_t kHighlightRole = 24;
+
+constexpr std::string_view kPortDevices[] = {"LPT1:", "LPT2:", "LPT3:"};
+
+// Lines of the report, each ended by CR LF; every line that is not empty
+// starts with the margin.
+class ReportLines {
+ public:
+  explicit ReportLines(std::int16_t leftMargin)
+      : margin_(leftMargin > 0 ? static_cast<std::size_t>(leftMargin) : 0, ' ') {}
+
+  void Empty(int count = 1) {
+    for (int i = 0; i < count; ++i) text_ += kLineEnd;
+  }
+  void Line(std::string_view content) {
+    text_ += margin_;
+    text_ += content;
+    text_ += kLineEnd;
+  }
+  void Bare(std::string_view content) {
+    text_ += content;
+    text_ += kLineEnd;
+  }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  std::string margin_;
+  std::string text_;
+};
+
+std::string BillRow(std::string row) {
+  CutSpan(row, kPriceCutKeep, kPriceCutResume);
+  CutSpan(row, kAmountCutKeep, kAmountCutResume);
+  ReplaceCharacter(row, std::string(1, kScreenRule), std::string(1, kPrintedRule));
+  return row;
+}
+
+bool HoldsOnlyBlanks(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// Rounded to one decimal as the report does: whole part of ten times plus a half.
+double AverageCostToOneDecimal(double cents) {
+  return static_cast<double>(std::floor(static_cast<long double>(cents) * 10 + 0.5L) / 10);
+}
+
+int PortOf(std::string_view device) {
+  for (int port = 1; port <= 3; ++port) {
+    if (device == kPortDevices[port - 1]) return port;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void CutSpan(std::string& text, std::int16_t keep, std::int16_t resume) {
+  const std::size_t length = text.size();
+  const std::size_t head =
+      keep > 0 ? std::min<std::size_t>(static_cast<std::size_t>(keep), length) : 0;
+  const std::size_t from = resume > 1 ? static_cast<std::size_t>(resume - 1) : 0;
+  std::string result = text.substr(0, head);
+  if (from < length) result += text.substr(from);
+  text = std::move(result);
+}
+
+std::string ReportText(Program& program) {
+  const BillInputs& inputs = program.inputs;
+  const ProgramSettings& settings = program.settings;
+  const WorkingState& state = program.state;
+  ReportLines report(settings.leftMargin);
+
+  report.Empty(3);
+  report.Line(FormatWithPicture(kHeadingPicture, program.clock().TodayText()));
+  const std::size_t rate = static_cast<std::size_t>(inputs.selectedRate);
+  const std::string rateName =
+      rate < program.rates.rateScheduleNames.size() ? program.rates.rateScheduleNames[rate] : "";
+  report.Line(rateName + std::string(kWithText) + settings.fcrName +
+              std::string(kCalculationsText));
+  report.Empty(2);
+  report.Line(std::string(kAnalysisForText) + inputs.customerName);
+  if (!HoldsOnlyBlanks(state.servicePeriod)) {
+    report.Line(std::string(kBillingPeriodText) + state.servicePeriod);
+  }
+  report.Empty();
+  report.Line(std::string(kRuleLength, '_'));
+  report.Empty(2);
+  report.Line(kInputsText);
+  report.Empty();
+  report.Line(FormatWithPicture(kBillingDemandPicture, inputs.billingDemandKw));
+  report.Line(FormatWithPicture(kEnergyPicture, inputs.energyKwh));
+  if (inputs.selectedRate != kSmallRate) {
+    report.Line(FormatWithPicture(kExcessReactivePicture, inputs.excessReactiveRkva));
+  }
+  report.Line(FormatWithPicture(kTaxRatePicture, inputs.taxPercent));
+  if (inputs.selectedRate == kHlfRate) {
+    report.Line(FormatWithPicture(kHoursInMonthPicture, inputs.hoursInMonth));
+  }
+  report.Empty();
+  report.Line(FormatWithPicture(kHoursUsePicture, state.hoursUse));
+  if (state.minimumBillFlag == "OFF") {
+    report.Line(FormatWithPicture(kAverageCostPicture,
+                                  AverageCostToOneDecimal(program.bill.averageCostCents)));
+  } else {
+    report.Line(kNoAverageCostText);
+  }
+  report.Empty();
+  report.Line(std::string(kRuleLength, '_'));
+  report.Empty(2);
+  for (int row = kFirstBillRow; row <= kLastBillRow; ++row) {
+    report.Line(BillRow(state.capturedRows[static_cast<std::size_t>(row)]));
+  }
+  if (settings.printDestination != kPrintToFile) report.Bare(std::string(1, kFormFeed));
+  return report.Take();
+}
+
+void WriteReport(Program& program) {
+  const std::string text = ReportText(program);
+  const std::string& device = program.state.printDevice;
+  if (const int port = PortOf(device); port != 0) {
+    program.printers().Print(port, text);
+  } else {
+    OutputFile file(program.files(), device);
+    file.Write(text);
+    file.Close();
+  }
+  for (int row = kFirstBillRow; row <= kLastBillRow; ++row) {
+    std::string& captured = program.state.capturedRows[static_cast<std::size_t>(row)];
+    captured = BillRow(std::move(captured));
+  }
+}
+
+void PrintReport(Program& program) {
+  const std::int16_t destination = program.settings.printDestination;
+  program.state.printDevice = destination >= 1 && destination <= 3
+                                  ? std::string(kPortDevices[destination - 1])
+                                  : program.settings.printFileName;
+
+  Console& console = program.console();
+  SetColourRole(program, kTextRole);
+  for (int column = kGlideFirstColumn; column >= kGlideLastColumn; --column) {
+    program.clock().Sleep(kGlideStepSeconds);
+    console.Locate(12, column);
+    console.Write(kMenuTitleGlide);
+  }
+  SetColourRole(program, kTextRole);
+  console.Locate(20, 26);
+  console.Write(kPrintKeyText);
+  SetColourRole(program, kHighlightRole);
+  console.Locate(12, 55);
+  console.Write(kPleaseWaitText);
+  console.ShowCursor(false);
+
+  WriteReport(program);
+  program.state.lastKey = KEY_ESCAPE;
+}
+
+}  // namespace torve
