@@ -1,0 +1,105 @@
+#include "screen/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+namespace torve {
+namespace {
+
+// Decimal digits of a magnitude rounded to a number of significant digits:
+// value = 0.d1d2... x 10^(exponent + 1), i.e. d1 stands at 10^exponent.
+struct SignificantDigits {
+  std::string digits;
+  int exponent = 0;
+};
+
+SignificantDigits RoundToSignificant(double magnitude, int significant) {
+  // to_chars rounds the exact binary value, so 0.1 + 0.2 comes out as 3.0...0e-01.
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                    std::chars_format::scientific, significant - 1);
+  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const std::size_t exponentAt = text.find('e');
+  SignificantDigits rounded;
+  for (const char character : text.substr(0, exponentAt)) {
+    if (character != '.') rounded.digits += character;
+  }
+  rounded.exponent = std::atoi(std::string(text.substr(exponentAt + 1)).c_str());
+  while (rounded.digits.size() > 1 && rounded.digits.back() == '0') rounded.digits.pop_back();
+  return rounded;
+}
+
+std::string ExponentText(int exponent, char letter) {
+  std::string text(1, letter);
+  text += exponent < 0 ? '-' : '+';
+  const int magnitude = std::abs(exponent);
+  if (magnitude < 10) text += '0';
+  text += std::to_string(magnitude);
+  return text;
+}
+
+// The text without its sign position.
+std::string MagnitudeText(double magnitude, int significant, char exponentLetter) {
+  if (magnitude == 0) return "0";
+  if (std::isinf(magnitude)) return "INF";
+  if (std::isnan(magnitude)) return "NAN";
+  const SignificantDigits rounded = RoundToSignificant(magnitude, significant);
+  const std::string& digits = rounded.digits;
+  const int count = static_cast<int>(digits.size());
+  const int exponent = rounded.exponent;
+  if (exponent >= 0 && exponent < significant) {
+    const int integerDigits = exponent + 1;
+    if (count <= integerDigits) return digits + std::string(integerDigits - count, '0');
+    return digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
+  }
+  if (exponent < 0 && -exponent - 1 + count <= significant) {
+    return "." + std::string(-exponent - 1, '0') + digits;
+  }
+  std::string text = digits.substr(0, 1);
+  if (count > 1) text += "." + digits.substr(1);
+  return text + ExponentText(exponent, exponentLetter);
+}
+
+std::string SignedText(bool negative, std::string magnitude) {
+  return (negative ? "-" : " ") + magnitude;
+}
+
+constexpr int kSingleDigits = 7;
+constexpr int kDoubleDigits = 16;
+
+}  // namespace
+
+std::string NumberText(std::int32_t value) {
+  const std::int64_t wide = value;
+  return SignedText(wide < 0, std::to_string(wide < 0 ? -wide : wide));
+}
+
+std::string NumberText(float value) {
+  const bool negative = std::signbit(value) && value != 0;
+  return SignedText(negative,
+                    MagnitudeText(std::fabs(static_cast<double>(value)), kSingleDigits, 'E'));
+}
+
+std::string NumberText(double value) {
+  const bool negative = std::signbit(value) && value != 0;
+  return SignedText(negative, MagnitudeText(std::fabs(value), kDoubleDigits, 'D'));
+}
+
+std::string PlainNumberText(std::int32_t value) {
+  std::string text = NumberText(value);
+  return text[0] == ' ' ? text.substr(1) : text;
+}
+
+std::string PlainNumberText(float value) {
+  std::string text = NumberText(value);
+  return text[0] == ' ' ? text.substr(1) : text;
+}
+
+std::string PlainNumberText(double value) {
+  std::string text = NumberText(value);
+  return text[0] == ' ' ? text.substr(1) : text;
+}
+
+}  // namespace torve

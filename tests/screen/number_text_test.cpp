@@ -1,0 +1,125 @@
+#include "screen/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace torve {
+namespace {
+
+TEST(NumberTextTest, IntegersHaveASignPosition) {
+  struct Case {
+    std::int32_t value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, " 0"},
+      {150, " 150"},
+      {-5, "-5"},
+      {std::numeric_limits<std::int32_t>::max(), " 2147483647"},
+      {std::numeric_limits<std::int32_t>::min(), "-2147483648"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << c.value;
+}
+
+TEST(NumberTextTest, SingleKeepsSevenSignificantDigits) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.0f, " 0"},
+      {-0.0f, " 0"},
+      {150.0f, " 150"},
+      {0.35f, " .35"},
+      {0.3f, " .3"},
+      {0.5f, " .5"},
+      {-0.5f, "-.5"},
+      {-0.001f, "-.001"},
+      {2999.9f, " 2999.9"},
+      {2999.99f, " 2999.99"},
+      {1.0f / 3.0f, " .3333333"},
+      {2.0f / 3.0f, " .6666667"},
+      // Largest whole numbers of the fixed form, and the first that are not.
+      {1234567.0f, " 1234567"},
+      {9999999.0f, " 9999999"},
+      {12345678.0f, " 1.234568E+07"},
+      {10000000.0f, " 1E+07"},
+      {16777215.0f, " 1.677722E+07"},
+      {-12345678.0f, "-1.234568E+07"},
+      {3.4e38f, " 3.4E+38"},
+      // Small values: fixed while the leading zeros and digits fit in seven.
+      {1e-5f, " .00001"},
+      {0.0012345f, " .0012345"},
+      {1e-7f, " .0000001"},
+      {1.5e-7f, " 1.5E-07"},
+      {1e-8f, " 1E-08"},
+      {1.0f / 300.0f, " 3.333333E-03"},
+      {1.234567e-3f, " 1.234567E-03"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << c.value;
+}
+
+TEST(NumberTextTest, DoubleKeepsSixteenSignificantDigits) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.0, " 0"},
+      {-0.0, " 0"},
+      {0.1 + 0.2, " .3"},
+      {0.1, " .1"},
+      {100.0, " 100"},
+      {1234.5, " 1234.5"},
+      {-1234.56, "-1234.56"},
+      {2.675, " 2.675"},
+      {1.005, " 1.005"},
+      {1.0 / 3.0, " .3333333333333333"},
+      {2.0 / 3.0, " .6666666666666666"},
+      {1.0 / 30.0, " 3.333333333333333D-02"},
+      {0.0001, " .0001"},
+      {1e-5, " .00001"},
+      // Whole numbers: 16 digits stay fixed, 17 take the exponent.
+      {1e15, " 1000000000000000"},
+      {9999999999999998.0, " 9999999999999998"},
+      {1e16, " 1D+16"},
+      {1e17, " 1D+17"},
+      {1.5e17, " 1.5D+17"},
+      {-1.5e17, "-1.5D+17"},
+      {123456789012345678.0, " 1.234567890123457D+17"},
+      // Small values: fixed while the leading zeros and digits fit in sixteen.
+      {1e-16, " .0000000000000001"},
+      {1.5e-16, " 1.5D-16"},
+      {1e-17, " 1D-17"},
+      // Exponents past two digits keep all of their digits.
+      {1e100, " 1D+100"},
+      {-1e-300, "-1D-300"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << c.value;
+}
+
+TEST(NumberTextTest, SingleAndDoubleTextsOfTheSameValueDiffer) {
+  EXPECT_EQ(NumberText(0.1f), " .1");
+  EXPECT_EQ(NumberText(static_cast<double>(0.1f)), " .1000000014901161");
+}
+
+TEST(NumberTextTest, PlainTextDropsOnlyTheBlank) {
+  EXPECT_EQ(PlainNumberText(std::int32_t{150}), "150");
+  EXPECT_EQ(PlainNumberText(std::int32_t{-5}), "-5");
+  EXPECT_EQ(PlainNumberText(0.5f), ".5");
+  EXPECT_EQ(PlainNumberText(-0.25f), "-.25");
+  EXPECT_EQ(PlainNumberText(1e17), "1D+17");
+  EXPECT_EQ(PlainNumberText(-2.5), "-2.5");
+}
+
+TEST(NumberTextTest, NonFiniteValuesGiveAText) {
+  EXPECT_EQ(NumberText(std::numeric_limits<double>::infinity()), " INF");
+  EXPECT_EQ(NumberText(-std::numeric_limits<float>::infinity()), "-INF");
+  EXPECT_EQ(PlainNumberText(std::nan("")), "NAN");
+}
+
+}  // namespace
+}  // namespace torve
