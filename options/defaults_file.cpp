@@ -1,0 +1,172 @@
+#include "options/defaults_file.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/runtime_error.h"
+#include "screen/numeric_value.h"
+
+namespace torve {
+
+namespace {
+
+constexpr std::string_view DEFAULTS_FILE_NAME = "DEFAULT.DAT";
+constexpr std::string_view LINE_END = "\r\n";
+
+constexpr std::string_view HEADER_TEXT =
+    "This file contains the defaults for the QBC ZR Calculator";
+constexpr std::string_view CALC_METHOD_LABEL = "Calculation Method:  1=Standard, 2=Shortcut";
+constexpr std::string_view MONITOR_TYPE_LABEL = "Screen Display:      1=Color,  2=B/W       ";
+constexpr std::string_view PRINTER_PORT_LABEL = "Printing Device: LPT (1,2 or 3)            ";
+constexpr std::string_view LEFT_MARGIN_LABEL = "Amount of Indent while printing:           ";
+constexpr std::string_view CUSTOMER_NAME_LABEL = "Customer's Name:                           ";
+constexpr std::string_view FUEL_NOTE = "Fuel is included in the FCR*.DAT files     ";
+
+constexpr std::size_t CUSTOMER_NAME_LENGTH = 21;
+constexpr char QUOTE = '"';
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool IsLineEnd(char c) {
+  return c == '\r' || c == '\n';
+}
+
+// The fields of DEFAULT.DAT in order, wherever the lines break. A quoted field
+// runs to its closing quote, commas included; a doubled quote inside it stands
+// for one quote, which is how a customer name holding a quote is stored. Any
+// other field runs to the next comma or line end, without its blanks.
+class DefaultsReader {
+ public:
+  explicit DefaultsReader(std::string_view contents) : contents_(contents) {}
+
+  std::string ReadText() {
+    BeginField();
+    std::string value;
+    if (contents_[position_] == QUOTE) {
+      ++position_;
+      while (position_ < contents_.size()) {
+        const char c = contents_[position_++];
+        if (c != QUOTE) {
+          value += c;
+        } else if (position_ < contents_.size() && contents_[position_] == QUOTE) {
+          value += QUOTE;
+          ++position_;
+        } else {
+          break;
+        }
+      }
+      // Whatever stands between the closing quote and the separator is no part of the value.
+      while (position_ < contents_.size() && !EndsField(contents_[position_])) ++position_;
+    } else {
+      const std::size_t start = position_;
+      while (position_ < contents_.size() && !EndsField(contents_[position_])) ++position_;
+      std::size_t end = position_;
+      while (end > start && IsBlank(contents_[end - 1])) --end;
+      value = std::string(contents_.substr(start, end - start));
+    }
+    EndField();
+    return value;
+  }
+
+  // A setting is a small whole number; one too large for its 16 bits cannot
+  // have come from this program, so the file counts as damaged.
+  std::int16_t ReadSetting() {
+    const double rounded = std::nearbyint(NumericValue(ReadText()));
+    if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw RuntimeError(kErrorInputPastEnd);
+    return static_cast<std::int16_t>(rounded);
+  }
+
+  void SkipText() { (void)ReadText(); }
+
+ private:
+  static bool EndsField(char c) { return c == ',' || IsLineEnd(c); }
+
+  // Skips blanks and line ends before a field; a file that ends first is short.
+  void BeginField() {
+    while (position_ < contents_.size() &&
+           (IsBlank(contents_[position_]) || IsLineEnd(contents_[position_]))) {
+      ++position_;
+    }
+    if (position_ >= contents_.size()) throw RuntimeError(kErrorInputPastEnd);
+  }
+
+  void EndField() {
+    if (position_ >= contents_.size()) return;
+    if (contents_[position_] == '\r') {
+      ++position_;
+      if (position_ < contents_.size() && contents_[position_] == '\n') ++position_;
+    } else {
+      ++position_;
+    }
+  }
+
+  std::string_view contents_;
+  std::size_t position_ = 0;
+};
+
+std::string Quoted(std::string_view text) {
+  std::string quoted(1, QUOTE);
+  for (const char c : text) {
+    quoted += c;
+    if (c == QUOTE) quoted += QUOTE;
+  }
+  quoted += QUOTE;
+  return quoted;
+}
+
+std::string SettingLine(std::string_view label, std::int16_t value) {
+  return Quoted(label) + "," + std::to_string(value) + std::string(LINE_END);
+}
+
+}  // namespace
+
+std::string DefaultsFileText(const Program& program) {
+  const ProgramSettings& settings = program.settings;
+  std::string text = Quoted(HEADER_TEXT) + std::string(LINE_END);
+  text += SettingLine(CALC_METHOD_LABEL, settings.calcMethod);
+  text += SettingLine(MONITOR_TYPE_LABEL, settings.monitorType);
+  text += SettingLine(PRINTER_PORT_LABEL, settings.printerPort);
+  text += SettingLine(LEFT_MARGIN_LABEL, settings.leftMargin);
+  text += Quoted(CUSTOMER_NAME_LABEL) + "," + Quoted(program.inputs.customerName) +
+          std::string(LINE_END);
+  text += Quoted(FUEL_NOTE) + std::string(LINE_END);
+  return text;
+}
+
+void ParseDefaults(Program& program, const std::string& contents) {
+  DefaultsReader reader(contents);
+  reader.SkipText();
+  reader.SkipText();
+  const std::int16_t calcMethod = reader.ReadSetting();
+  reader.SkipText();
+  const std::int16_t monitorType = reader.ReadSetting();
+  reader.SkipText();
+  const std::int16_t printerPort = reader.ReadSetting();
+  reader.SkipText();
+  const std::int16_t leftMargin = reader.ReadSetting();
+  reader.SkipText();
+  std::string customerName = reader.ReadText();
+  if (customerName.size() > CUSTOMER_NAME_LENGTH) customerName.resize(CUSTOMER_NAME_LENGTH);
+
+  // A damaged file changes nothing: all five values are taken together.
+  program.settings.calcMethod = calcMethod;
+  program.settings.monitorType = monitorType;
+  program.settings.printerPort = printerPort;
+  program.settings.leftMargin = leftMargin;
+  program.inputs.customerName = std::move(customerName);
+}
+
+void ReadDefaults(Program& program) {
+  ParseDefaults(program, program.files().ReadFile(DEFAULTS_FILE_NAME));
+}
+
+void WriteDefaults(Program& program) {
+  program.files().ReplaceFile(DEFAULTS_FILE_NAME, DefaultsFileText(program));
+}
+
+}  // namespace torve

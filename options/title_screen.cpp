@@ -1,0 +1,63 @@
+#include "options/title_screen.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "options/defaults_file.h"
+#include "rates/family_menu.h"
+#include "ui/colour_roles.h"
+#include "ui/framed_window.h"
+
+namespace torve {
+
+namespace {
+
+constexpr std::string_view COMPANY_LINE =
+    "                    Quillonbrooke Company's                   ";
+constexpr std::string_view VERSION_LEAD = "                        Version ";
+constexpr std::string_view PRODUCT_TITLE = "  ZR FAMILY CALCULATOR ";
+constexpr std::string_view TITLE_NOTICE = "Estimates a month's bill under the ZR rate family";
+
+constexpr char HORIZONTAL_LINE = static_cast<char>(196);
+constexpr std::size_t RULE_LENGTH = 62;
+
+constexpr std::int16_t ROLE_GROUND = 1;
+constexpr std::int16_t ROLE_TEXT = 10;
+constexpr std::int16_t ROLE_TITLE = 16;
+
+void WriteAt(Program& program, int row, int column, std::string_view text, bool endLine = true) {
+  program.console().Locate(row, column);
+  program.console().Write(text, endLine);
+}
+
+}  // namespace
+
+void ShowTitleScreen(Program& program) {
+  ReadDefaults(program);
+
+  SetColourRole(program, ROLE_GROUND);
+  program.console().Clear();
+  program.state.startTime =
+      static_cast<std::int32_t>(std::nearbyint(program.clock().SecondsSinceMidnight()));
+
+  DrawWindow(program, 11, 6, 70, 18);
+  SetColourRole(program, ROLE_TEXT);
+  WriteAt(program, 11, 10, std::string(RULE_LENGTH, HORIZONTAL_LINE));
+  SetColourRole(program, ROLE_TEXT);
+  WriteAt(program, 7, 10, COMPANY_LINE);
+  WriteAt(program, 9, 11, std::string(VERSION_LEAD) + program.state.versionText);
+  SetColourRole(program, ROLE_GROUND);
+  WriteAt(program, 24, 17, TITLE_NOTICE, false);
+  SetColourRole(program, ROLE_TITLE);
+  WriteAt(program, 8, 29, PRODUCT_TITLE);
+
+  program.console().Locate(15, 47);
+  ChooseRateFamily(program);
+
+  SetColourRole(program, ROLE_GROUND);
+  program.console().Clear();
+}
+
+}  // namespace torve
