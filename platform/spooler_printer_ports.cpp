@@ -292,7 +292,7 @@ PortSetting PortSettingFromValue(int port, const char* value) {
     return PortSetting{
         port == 1 ? PortSetting::Kind::kDefaultQueue : PortSetting::Kind::kUnavailable, ""};
   }
-  if (text.starts_with("/") || text.starts_with("./")) {
+  if (text.starts_with("/") || text.starts_with("./") || text.starts_with("../")) {
     return PortSetting{PortSetting::Kind::kPath, std::string(text)};
   }
   return PortSetting{PortSetting::Kind::kQueue, std::string(text)};

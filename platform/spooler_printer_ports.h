@@ -27,7 +27,7 @@ struct SpoolerSettings {
 };
 
 // A port's setting from its variable's value (nullptr when unset): a value
-// starting with "/" or "./" is a path, any other a queue name. An unset or
+// starting with "/", "./" or "../" is a path, any other a queue name. An unset or
 // empty LPT1 uses the default queue; LPT2 and LPT3 then have no printer.
 PortSetting PortSettingFromValue(int port, const char* value);
 

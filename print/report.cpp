@@ -184,10 +184,6 @@ void WriteReport(Program& program) {
     file.Write(text);
     file.Close();
   }
-  for (int row = kFirstBillRow; row <= kLastBillRow; ++row) {
-    std::string& captured = program.state.capturedRows[static_cast<std::size_t>(row)];
-    captured = BillRow(std::move(captured));
-  }
 }
 
 void PrintReport(Program& program) {

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "print/print_menu.h"
+
+namespace torve {
+namespace {
+
+struct NameCase {
+  const char* typed;
+  const char* defaultExtension;
+  const char* cleaned;
+};
+
+const NameCase kNameCases[] = {
+    {"my report.txt", "PRN", "MYREPORT.PRN"},
+    {"quarterlyreport", "PRN", "QUARTERL.PRN"},
+    {"c:\\bills\\", "PRN", "C:\\BILLS\\TEMP.PRN"},
+    {"a:", "PRN", "A:TEMP.PRN"},
+    {"", "PRN", "TEMP.PRN"},
+    {"d:\\old.dir\\bill", "PRN", "D:\\OLD.PRN"},
+    {"TEMP.PRN", "PRN", "TEMP.PRN"},
+    {"bill", "PRN", "BILL.PRN"},
+    // Every character of the removed set goes, wherever it stands.
+    {"a b[c]d;e,f/g?h*i^j+k=l<m>n|o", "PRN", "ABCDEFGH.PRN"},
+    {"[];,/?*^+=<>|", "PRN", "TEMP.PRN"},
+    {" x ", "PRN", "X.PRN"},
+    // Directories and drives stay as typed, only the file-name part is cut.
+    {"reports\\longfilename", "PRN", "REPORTS\\LONGFILE.PRN"},
+    {"verylongdirectoryname\\x", "PRN", "VERYLONGDIRECTORYNAME\\X.PRN"},
+    {"\\", "PRN", "\\TEMP.PRN"},
+    {"12345678", "PRN", "12345678.PRN"},
+    {"123456789", "PRN", "12345678.PRN"},
+    // The default extension: only what follows its first "." counts; blanks
+    // at its ends go; an empty one keeps the typed extension, never shortened.
+    {"bill.txt", ".LST", "BILL.LST"},
+    {"bill.txt", "A.B.C", "BILL.B.C"},
+    {"bill.txt", " TXT ", "BILL.TXT"},
+    {"bill.longext", "", "BILL.LONGEXT"},
+    {"bill", "", "BILL."},
+    {".hidden", "PRN", "TEMP.PRN"},
+    {"a.b.c", "", "A.B.C"},
+};
+
+TEST(NormaliseFileName, CleansTypedNames) {
+  for (const NameCase& c : kNameCases) {
+    std::string name = c.typed;
+    NormaliseFileName(name, c.defaultExtension);
+    EXPECT_EQ(name, c.cleaned) << "typed \"" << c.typed << "\", default \"" << c.defaultExtension
+                               << "\"";
+  }
+}
+
+TEST(NormaliseFileName, KeepsCharactersOutsideTheRemovedSet) {
+  std::string name = "b:x-y_z!";
+  NormaliseFileName(name, "PRN");
+  EXPECT_EQ(name, "B:X-Y_Z!.PRN");
+  std::string cleaned = name;
+  NormaliseFileName(cleaned, "PRN");
+  EXPECT_EQ(cleaned, name) << "a cleaned name is cleaned again to itself";
+}
+
+}  // namespace
+}  // namespace torve
