@@ -1,0 +1,89 @@
+#include "ui/colour_roles.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_program.h"
+
+namespace torve {
+namespace {
+
+using testing::TestProgram;
+
+struct RoleCase {
+  std::int16_t role;
+  int colourForeground, colourBackground;
+  int monoForeground, monoBackground;
+};
+
+const RoleCase kRoles[] = {
+    {1, 7, 1, 15, 0},
+    {2, 0, 7, 0, 7},
+    {3, 14, 0, 7, 0},
+    {4, 14, 1, 7, 0},
+    {10, 0, 7, 0, 15},
+    {11, 0, 7, 0, 15},
+    {16, 1, 7, 0, 15},
+    {17, 4, 7, 0, 7},
+    {19, 0, 0, 0, 0},
+    {21, 14, 0, 0, 7},
+    {23, 14, 0, 7, 0},
+    {24, 17, 7, 16, 7},
+    // Unlisted roles.
+    {0, 0, 3, 4, 3},
+    {5, 0, 3, 4, 3},
+    {8, 0, 3, 4, 3},
+    {13, 0, 3, 4, 3},
+    {14, 0, 3, 4, 3},
+    {18, 0, 3, 4, 3},
+    {20, 0, 3, 4, 3},
+    {22, 0, 3, 4, 3},
+    {25, 0, 3, 4, 3},
+    {-1, 0, 3, 4, 3},
+    {300, 0, 3, 4, 3},
+};
+
+TEST(ColourRoles, EveryRoleInBothPalettes) {
+  for (const std::int16_t monitorType : {0, 1, 2, 7}) {
+    const bool colour = monitorType == 1;
+    for (const RoleCase& c : kRoles) {
+      TestProgram t;
+      t.program.settings.monitorType = monitorType;
+      t.console.SetBorder(5);
+      SetColourRole(t.program, c.role);
+      EXPECT_EQ(t.console.foreground(), colour ? c.colourForeground : c.monoForeground)
+          << "role " << c.role << " monitor " << monitorType;
+      // The text screen has eight backgrounds: 15 shows as 7.
+      EXPECT_EQ(t.console.background(), (colour ? c.colourBackground : c.monoBackground) & 7)
+          << "role " << c.role << " monitor " << monitorType;
+      EXPECT_EQ(t.console.border(), 0);
+    }
+  }
+}
+
+TEST(ColourRoles, BlinkingRoleWritesTheBlinkBit) {
+  TestProgram t;
+  t.program.settings.monitorType = 1;
+  SetColourRole(t.program, 24);
+  t.console.Locate(1, 1);
+  t.console.Write("F2");
+  EXPECT_EQ(t.video.At(1, 1).attribute, 0x80 | 0x70 | 1);
+}
+
+TEST(ColourRoles, AttributeBytesFollowTheMonitorTypeOnTheNextCall) {
+  TestProgram t;
+  t.program.settings.monitorType = 1;
+  SetColourRole(t.program, 1);
+  EXPECT_EQ(t.program.attributes.labelAttribute, 23);
+  EXPECT_EQ(t.program.attributes.amountAttribute, 31);
+  EXPECT_EQ(t.program.attributes.valueAttribute, 30);
+
+  t.program.settings.monitorType = 2;
+  EXPECT_EQ(t.program.attributes.labelAttribute, 23);
+  SetColourRole(t.program, 99);
+  EXPECT_EQ(t.program.attributes.labelAttribute, 15);
+  EXPECT_EQ(t.program.attributes.amountAttribute, 7);
+  EXPECT_EQ(t.program.attributes.valueAttribute, 7);
+}
+
+}  // namespace
+}  // namespace torve

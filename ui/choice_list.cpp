@@ -1,0 +1,200 @@
+#include "ui/choice_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "state/wrap_step.h"
+#include "ui/colour_roles.h"
+
+namespace torve {
+
+namespace {
+
+constexpr std::int16_t kNormalRole = 2;
+constexpr std::int16_t kFocusRole = 3;
+constexpr char kCaret = '^';
+constexpr char kCurrentOpen = '\x10';
+constexpr char kCurrentClose = '\x11';
+constexpr std::size_t kMaxChoices = 10;
+
+struct Choice {
+  std::size_t open;   // 0-based index of the opening caret
+  std::size_t close;  // 0-based index of the closing caret
+  std::string text;
+};
+
+// The choice string taken apart; positions are 0-based indexes into it.
+struct ChoiceLayout {
+  std::string label;
+  std::vector<Choice> choices;
+  std::size_t lastCaret = std::string::npos;
+  std::string tail;
+};
+
+ChoiceLayout Parse(std::string_view choiceString) {
+  ChoiceLayout layout;
+  std::size_t carets = 0;
+  for (const char character : choiceString) {
+    if (character == kCaret) ++carets;
+  }
+  const double pairs = (static_cast<double>(carets) - 1) / 2;
+  const auto count =
+      std::min(kMaxChoices, static_cast<std::size_t>(std::max(0.0, std::nearbyint(pairs))));
+
+  const std::size_t labelEnd = choiceString.find(kCaret);
+  layout.label = std::string(choiceString.substr(0, labelEnd));
+  layout.lastCaret = choiceString.rfind(kCaret);
+  if (layout.lastCaret != std::string::npos) {
+    layout.tail = std::string(choiceString.substr(layout.lastCaret + 1));
+  }
+
+  // A string whose last choice lacks its closing caret (an odd pairing that
+  // rounds up) ends that choice at the end of the string.
+  std::size_t from = labelEnd;
+  for (std::size_t k = 0; k < count && from != std::string::npos; ++k) {
+    const std::size_t open = choiceString.find(kCaret, from + 1);
+    if (open == std::string::npos) break;
+    std::size_t close = choiceString.find(kCaret, open + 1);
+    if (close == std::string::npos) close = choiceString.size();
+    layout.choices.push_back(
+        Choice{open, close, std::string(choiceString.substr(open + 1, close - open - 1))});
+    from = close;
+  }
+  return layout;
+}
+
+std::int16_t ChoiceCount(const ChoiceLayout& layout) {
+  return static_cast<std::int16_t>(layout.choices.size());
+}
+
+void Clamp(std::int16_t& current, std::int16_t count) {
+  if (current > count) current = count;
+  if (current < 1) current = 1;
+}
+
+void WriteAt(Program& program, std::int16_t row, int column, const std::string& text) {
+  program.console().Locate(row, column);
+  program.console().Write(text);
+}
+
+int ColumnOf(std::int16_t column, std::size_t index) {
+  return column + static_cast<int>(index);
+}
+
+void DrawChoice(Program& program, std::int16_t row, std::int16_t column, const Choice& choice,
+                bool current, std::int16_t role) {
+  SetColourRole(program, role);
+  const std::string cells =
+      (current ? kCurrentOpen : ' ') + choice.text + (current ? kCurrentClose : ' ');
+  WriteAt(program, row, ColumnOf(column, choice.open), cells);
+}
+
+void DrawAllChoices(Program& program, std::int16_t row, std::int16_t column,
+                    const ChoiceLayout& layout, std::int16_t current, std::int16_t currentRole) {
+  for (std::int16_t k = 1; k <= ChoiceCount(layout); ++k) {
+    const bool isCurrent = k == current;
+    DrawChoice(program, row, column, layout.choices[static_cast<std::size_t>(k - 1)], isCurrent,
+               isCurrent ? currentRole : kNormalRole);
+  }
+}
+
+void WriteTail(Program& program, std::int16_t row, std::int16_t column,
+               const ChoiceLayout& layout) {
+  if (layout.lastCaret == std::string::npos) return;
+  WriteAt(program, row, ColumnOf(column, layout.lastCaret + 1), layout.tail);
+}
+
+char HotLetter(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return '\0';
+  const char letter = text[first];
+  return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
+
+}  // namespace
+
+void DrawChoices(Program& program, std::int16_t row, std::int16_t column, std::int16_t& current,
+                 std::string_view choiceString) {
+  const ChoiceLayout layout = Parse(choiceString);
+  Clamp(current, ChoiceCount(layout));
+
+  SetColourRole(program, kFocusRole);
+  WriteAt(program, row, column, layout.label);
+  SetColourRole(program, kNormalRole);
+  WriteTail(program, row, column, layout);
+  DrawAllChoices(program, row, column, layout, current, kNormalRole);
+}
+
+void EditChoice(Program& program, std::int16_t row, std::int16_t column, std::int16_t& current,
+                std::string_view choiceString, KeyCode& lastKey) {
+  const ChoiceLayout layout = Parse(choiceString);
+  const std::int16_t count = ChoiceCount(layout);
+  Clamp(current, count);
+
+  std::string hotLetters;
+  for (const Choice& choice : layout.choices) hotLetters += HotLetter(choice.text);
+
+  SetColourRole(program, kFocusRole);
+  WriteAt(program, row, column, layout.label);
+  SetColourRole(program, kNormalRole);
+  for (std::size_t k = 0; k + 1 < layout.choices.size(); ++k) {
+    const Choice& before = layout.choices[k];
+    const Choice& after = layout.choices[k + 1];
+    WriteAt(program, row, ColumnOf(column, before.close + 1),
+            std::string(choiceString.substr(before.close + 1, after.open - before.close - 1)));
+  }
+  WriteTail(program, row, column, layout);
+
+  Console& console = program.console();
+  bool ended = false;
+  while (!ended) {
+    DrawAllChoices(program, row, column, layout, current, kFocusRole);
+    const std::size_t cursorIndex = count > 0
+                                        ? layout.choices[static_cast<std::size_t>(current - 1)].open
+                                        : layout.label.size();
+    console.ShowUnderlineCursorAt(row, ColumnOf(column, cursorIndex));
+    const Key pressed = program.keyboard().WaitKey();
+    console.ShowCursor(false);
+
+    if (pressed.extended) {
+      lastKey = KeyCodeOf(pressed);
+      switch (lastKey) {
+        case KEY_LEFT:
+          if (count > 0) WrapStep(1, count, current, -1);
+          break;
+        case KEY_RIGHT:
+          if (count > 0) WrapStep(1, count, current, +1);
+          break;
+        case KEY_HOME:
+          current = 1;
+          break;
+        case KEY_END:
+          if (count > 0) current = count;
+          break;
+        default:
+          ended = true;
+          break;
+      }
+    } else {
+      char letter = static_cast<char>(pressed.code);
+      if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+      const std::size_t found = letter == '\0' ? std::string::npos : hotLetters.find(letter);
+      if (found != std::string::npos) {
+        current = static_cast<std::int16_t>(found + 1);
+        lastKey = KEY_ENTER;
+        ended = true;
+      } else {
+        lastKey = static_cast<unsigned char>(letter);
+        ended = lastKey == KEY_ESCAPE || lastKey == KEY_ENTER || lastKey == KEY_TAB;
+      }
+    }
+    DrawAllChoices(program, row, column, layout, current, kNormalRole);
+  }
+
+  SetColourRole(program, kNormalRole);
+  WriteAt(program, row, column, layout.label);
+}
+
+}  // namespace torve
