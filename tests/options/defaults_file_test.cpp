@@ -8,11 +8,13 @@
 #include <string>
 
 #include "platform/runtime_error.h"
+#include "tests/options/defaults_text.h"
 #include "tests/support/test_program.h"
 
 namespace torve {
 namespace {
 
+using testing::DefaultsText;
 using testing::TestProgram;
 namespace fs = std::filesystem;
 
@@ -49,39 +51,17 @@ void ExpectDefaults(const Program& program, const Defaults& values) {
   EXPECT_EQ(program.inputs.customerName, values.customerName);
 }
 
-// The file as the format lays it out, with the five values filled in.
-std::string FileText(const std::string& method, const std::string& monitor, const std::string& port,
-                     const std::string& margin, const std::string& quotedName) {
-  return "\"This file contains the defaults for the QBC ZR Calculator\"\r\n"
-         "\"Calculation Method:  1=Standard, 2=Shortcut\"," +
-         method +
-         "\r\n"
-         "\"Screen Display:      1=Color,  2=B/W       \"," +
-         monitor +
-         "\r\n"
-         "\"Printing Device: LPT (1,2 or 3)            \"," +
-         port +
-         "\r\n"
-         "\"Amount of Indent while printing:           \"," +
-         margin +
-         "\r\n"
-         "\"Customer's Name:                           \"," +
-         quotedName +
-         "\r\n"
-         "\"Fuel is included in the FCR*.DAT files     \"\r\n";
-}
-
 TEST(DefaultsFile, IsWrittenByteForByteInItsFormat) {
   TestProgram t;
   Store(t.program, {2, 1, 3, -4, "Harbour Mill, Unit 7"});
   WriteDefaults(t.program);
   EXPECT_EQ(t.directory.Read("DEFAULT.DAT"),
-            FileText("2", "1", "3", "-4", "\"Harbour Mill, Unit 7\""));
+            DefaultsText("2", "1", "3", "-4", "\"Harbour Mill, Unit 7\""));
 
   Store(t.program, {1, 2, 1, 0, ""});
   WriteDefaults(t.program);
   const std::string text = t.directory.Read("DEFAULT.DAT");
-  EXPECT_EQ(text, FileText("1", "2", "1", "0", "\"\""));
+  EXPECT_EQ(text, DefaultsText("1", "2", "1", "0", "\"\""));
   EXPECT_EQ(text.substr(61, 49), "\"Calculation Method:  1=Standard, 2=Shortcut\",1\r\n");
 }
 
@@ -123,18 +103,18 @@ TEST(DefaultsFile, ANameWithQuotesReadsBackUnchanged) {
   Store(t.program, {1, 1, 1, 0, "Joe \"Big Joe\" Ltd"});
   WriteDefaults(t.program);
   EXPECT_EQ(t.directory.Read("DEFAULT.DAT"),
-            FileText("1", "1", "1", "0", "\"Joe \"\"Big Joe\"\" Ltd\""));
+            DefaultsText("1", "1", "1", "0", "\"Joe \"\"Big Joe\"\" Ltd\""));
 }
 
 TEST(DefaultsFile, ALongCustomerNameIsCutTo21Characters) {
   TestProgram t;
   t.directory.Write("DEFAULT.DAT",
-                    FileText("1", "1", "2", "3", "\"Thirty Characters Long Name 30\""));
+                    DefaultsText("1", "1", "2", "3", "\"Thirty Characters Long Name 30\""));
   ReadDefaults(t.program);
   EXPECT_EQ(t.program.inputs.customerName, "Thirty Characters Lon");
   WriteDefaults(t.program);
   EXPECT_EQ(t.directory.Read("DEFAULT.DAT"),
-            FileText("1", "1", "2", "3", "\"Thirty Characters Lon\""));
+            DefaultsText("1", "1", "2", "3", "\"Thirty Characters Lon\""));
 }
 
 // The reader goes by fields, not lines: quoted labels may hold commas, the
@@ -144,7 +124,7 @@ TEST(DefaultsFile, ReadsFilesLaidOutOtherwise) {
     const char* what;
     std::string text;
   };
-  const std::string full = FileText("2", "2", "3", "4", "\"Name\"");
+  const std::string full = DefaultsText("2", "2", "3", "4", "\"Name\"");
   const std::string withoutLine7 = full.substr(0, full.rfind("\"Fuel"));
   const Case cases[] = {
       {"line 7 missing", withoutLine7},
@@ -178,13 +158,13 @@ TEST(DefaultsFile, ReadsEachSettingAsAWholeNumber) {
   };
   for (const Case& c : cases) {
     TestProgram t;
-    ParseDefaults(t.program, FileText("1", c.field, "1", "0", "\"N\""));
+    ParseDefaults(t.program, DefaultsText("1", c.field, "1", "0", "\"N\""));
     EXPECT_EQ(t.program.settings.monitorType, c.value) << c.field;
   }
 }
 
 TEST(DefaultsFile, AMissingOrDamagedFileRaisesItsErrorAndChangesNothing) {
-  const std::string full = FileText("2", "2", "3", "4", "\"Name\"");
+  const std::string full = DefaultsText("2", "2", "3", "4", "\"Name\"");
   const std::size_t nameField = full.find("\"Name\"");
   struct Case {
     const char* what;
@@ -196,8 +176,8 @@ TEST(DefaultsFile, AMissingOrDamagedFileRaisesItsErrorAndChangesNothing) {
       {"ends before the name", full.substr(0, nameField)},
       {"ends after the label of the name", full.substr(0, nameField - 1)},
       {"ends in the middle", full.substr(0, full.size() / 2)},
-      {"a setting too large for 16 bits", FileText("2", "40000", "3", "4", "\"Name\"")},
-      {"a setting too small for 16 bits", FileText("2", "2", "3", "-32769", "\"Name\"")},
+      {"a setting too large for 16 bits", DefaultsText("2", "40000", "3", "4", "\"Name\"")},
+      {"a setting too small for 16 bits", DefaultsText("2", "2", "3", "-32769", "\"Name\"")},
   };
   for (const Case& c : cases) {
     TestProgram t;
@@ -213,7 +193,7 @@ TEST(DefaultsFile, AMissingOrDamagedFileRaisesItsErrorAndChangesNothing) {
 
 TEST(DefaultsFile, AFailedWriteKeepsTheStoredDefaults) {
   TestProgram t;
-  const std::string stored = FileText("2", "2", "3", "4", "\"Stored\"");
+  const std::string stored = DefaultsText("2", "2", "3", "4", "\"Stored\"");
   t.directory.Write("DEFAULT.DAT", stored);
   fs::permissions(t.directory.path(), fs::perms::owner_read | fs::perms::owner_exec);
   if (std::ofstream(t.directory.path() / "probe").is_open()) {
@@ -228,11 +208,11 @@ TEST(DefaultsFile, AFailedWriteKeepsTheStoredDefaults) {
 
 TEST(DefaultsFile, WritingReplacesTheFileWhateverTheCaseOfItsName) {
   TestProgram t;
-  t.directory.Write("default.dat", FileText("2", "2", "3", "4", "\"Old\""));
+  t.directory.Write("default.dat", DefaultsText("2", "2", "3", "4", "\"Old\""));
   ReadDefaults(t.program);
   t.program.inputs.customerName = "New";
   WriteDefaults(t.program);
-  EXPECT_EQ(t.directory.Read("default.dat"), FileText("2", "2", "3", "4", "\"New\""));
+  EXPECT_EQ(t.directory.Read("default.dat"), DefaultsText("2", "2", "3", "4", "\"New\""));
   EXPECT_EQ(std::distance(fs::directory_iterator(t.directory.path()), fs::directory_iterator()), 1);
 }
 
@@ -244,7 +224,7 @@ TEST(DefaultsFile, TheSampleFileIsInItsOwnFormat) {
   EXPECT_EQ(t.program.settings.monitorType, 1);
   EXPECT_EQ(t.program.settings.printerPort, 1);
   EXPECT_EQ(t.program.inputs.customerName, "Sample Customer");
-  EXPECT_EQ(DefaultsFileText(t.program), t.directory.Read("DEFAULT.DAT"));
+  EXPECT_EQ(DefaultsDefaultsText(t.program), t.directory.Read("DEFAULT.DAT"));
 }
 
 }  // namespace
