@@ -53,6 +53,9 @@ std::string GroupedIntegerText(const RoundedDigits& digits, bool grouping) {
   return text;
 }
 
+// Rounds the value's 16-digit decimal text, so halves go away from zero as the
+// number reads (2.675 gives 2.68, 6.5 gives 7) rather than as it is stored, and a
+// negative value that rounds to zero keeps its minus sign, as in the number writer.
 std::string FormattedNumber(const NumberPlace& place, double value) {
   const RoundedDigits digits(NumberText(value), static_cast<std::int64_t>(place.decimals));
   const std::string sign = digits.negative() ? "-" : "";
