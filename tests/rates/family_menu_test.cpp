@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -274,6 +275,22 @@ TEST(FamilyMenuTest, SevenFamiliesScrollInFiveLines) {
     EXPECT_EQ(menu.t.console.cursorRow(), 15 + c.marked - c.firstShown) << c.keys;
     EXPECT_EQ(menu.t.console.cursorColumn(), 23) << c.keys;
   }
+}
+
+TEST(FamilyMenuTest, SampleFamilyLoads) {
+  TestProgram t;
+  t.directory.CopySampleData();
+  ASSERT_TRUE(t.Run([&] { ChooseRateFamily(t.program); }));
+
+  const RateData& rates = t.program.rates;
+  EXPECT_EQ(rates.familyFiles,
+            (std::array<std::string, 8>{"", "ZRSMALL.DAT", "ZRMEDIUM.DAT", "ZRLARGE.DAT",
+                                        "ZRHLF.DAT", "FCR2026.DAT", "RA-1.DAT", "RA-0.DAT"}));
+  for (int rate = 1; rate <= 4; ++rate) EXPECT_FALSE(rates.rateScheduleNames[rate].empty());
+  EXPECT_FALSE(t.program.settings.fcrName.empty());
+  EXPECT_LE(t.program.settings.fcrName.size(), 6u);
+  EXPECT_NE(rates.rateAdjName, "None");
+  EXPECT_EQ(rates.rateAdjName.find(", "), std::string::npos);
 }
 
 }  // namespace
