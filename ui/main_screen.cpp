@@ -1,0 +1,113 @@
+#include "ui/main_screen.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "screen/number_text.h"
+#include "ui/colour_roles.h"
+
+namespace torve {
+
+namespace {
+
+constexpr std::int16_t kTextRole = 1;
+constexpr std::int16_t kValueRole = 4;
+
+struct Placed {
+  int row;
+  int column;
+  const char* text;
+};
+
+// Rows 1 to 9 of the double-lined frame, from column 2.
+std::string FrameRow(int row) {
+  const auto part = [](char fill, std::size_t count) { return std::string(count, fill); };
+  constexpr std::size_t kLeft = 28;   // columns 3 to 30
+  constexpr std::size_t kRight = 47;  // columns 32 to 78
+  switch (row) {
+    case 1:
+      return "\xC9" + part('\xCD', kLeft) + "\xCB" + part('\xCD', kRight) + "\xBB";
+    case 5:
+      return "\xCC" + part('\xCD', kLeft) + "\xB9" + part(' ', kRight) + "\xBA";
+    case 9:
+      return "\xC8" + part('\xCD', kLeft) + "\xCA" + part('\xCD', kRight) + "\xBC";
+    default:
+      return "\xBA" + part(' ', kLeft) + "\xBA" + part(' ', kRight) + "\xBA";
+  }
+}
+
+constexpr const char* kProductTitle = "ZR Family Calculator V";
+constexpr const char* kFirstRateName = "Small";
+
+constexpr std::array kFixedTexts = {
+    Placed{4, 4, "Fuel Cost Recovery: "},     Placed{6, 7, "- Help        - Options"},
+    Placed{7, 7, "- Print       - Quit"},     Placed{8, 7, "- Toggle Calc Method"},
+    Placed{2, 33, "Customer Name:       > "}, Placed{3, 33, "Billing Demand: (kW) > "},
+    Placed{4, 33, "ZR Rate Selected:    > "}, Placed{5, 33, "Energy Used: (kWh)   > "},
+    Placed{6, 33, "Excess Reactive:     > "}, Placed{7, 33, "Tax Percentage:      > "},
+    Placed{8, 33, "Hours Use:           > "}, Placed{7, 68, "Avg Cost:"},
+};
+
+constexpr std::array kKeyNames = {
+    Placed{6, 4, "F1"},   Placed{6, 18, "F8"}, Placed{7, 4, "F2"},
+    Placed{7, 18, "F10"}, Placed{8, 4, "F6"},
+};
+
+void WriteAt(Program& program, int row, int column, const std::string& text) {
+  program.console().Locate(row, column);
+  program.console().Write(text);
+}
+
+std::string RateList(const Program& program) {
+  std::string list;
+  for (int rate = 1; rate <= 4; ++rate) list += program.rates.rateScheduleNames[rate] + ", ";
+  list.resize(list.size() - 2);
+  return list;
+}
+
+// Hours use to one decimal, as the worksheet shows it.
+std::string HoursUseText(float hoursUse) {
+  const float rounded = std::floor(hoursUse * 10.0f + 0.5f) / 10.0f;
+  return NumberText(rounded) + " ";
+}
+
+}  // namespace
+
+void DrawMainScreen(Program& program) {
+  SetColourRole(program, kValueRole);
+  for (int row = 1; row <= 9; ++row) WriteAt(program, row, 2, FrameRow(row));
+
+  SetColourRole(program, kTextRole);
+  WriteAt(program, 2, 4, kProductTitle + program.state.versionText);
+  for (const Placed& text : kFixedTexts) WriteAt(program, text.row, text.column, text.text);
+
+  SetColourRole(program, kValueRole);
+  const BillInputs& inputs = program.inputs;
+  WriteAt(program, 4, 24, program.settings.fcrName);
+  WriteAt(program, 3, 4, RateList(program));
+  WriteAt(program, 2, 56, inputs.customerName);
+  WriteAt(program, 3, 56, inputs.billingDemandText);
+  WriteAt(program, 4, 56, kFirstRateName);
+  WriteAt(program, 5, 56, inputs.energyText);
+  WriteAt(program, 6, 56, inputs.excessReactiveText);
+  WriteAt(program, 7, 56, inputs.taxPercentText);
+  WriteAt(program, 8, 56, HoursUseText(program.state.hoursUse));
+
+  DrawKeyBar(program);
+}
+
+void DrawKeyBar(Program& program) {
+  SetColourRole(program, kValueRole);
+  for (const Placed& name : kKeyNames) WriteAt(program, name.row, name.column, name.text);
+}
+
+void HideKeyBar(Program& program) {
+  SetColourRole(program, kValueRole);
+  for (const Placed& name : kKeyNames) {
+    WriteAt(program, name.row, name.column,
+            std::string(std::char_traits<char>::length(name.text), ' '));
+  }
+}
+
+}  // namespace torve

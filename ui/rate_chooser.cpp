@@ -1,0 +1,121 @@
+#include "ui/rate_chooser.h"
+
+#include <string>
+
+#include "state/wrap_step.h"
+#include "ui/colour_roles.h"
+
+namespace torve {
+
+namespace {
+
+constexpr std::int16_t kHintRole = 1;
+constexpr std::int16_t kCurrentRole = 21;
+constexpr std::int16_t kFieldRole = 4;
+constexpr std::size_t kNameWidth = 7;
+constexpr const char* kOnlyChoiceHint = "   Only Choice ";
+constexpr const char* kUseArrowsHint = "    Use \x11 & \x10  ";
+constexpr int kHintOffset = 8;
+constexpr int kClearOffset = 11;
+constexpr std::size_t kClearWidth = 12;
+constexpr int kBlankedRowOffset = 1;
+constexpr int kBlankedColumn = 67;
+constexpr std::size_t kBlankedWidth = 7;
+
+char UpperCase(char letter) {
+  return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
+
+std::string NameOf(const std::array<std::string, 11>& names, std::int16_t rate) {
+  if (rate < 0 || rate >= static_cast<std::int16_t>(names.size())) return {};
+  return names[static_cast<std::size_t>(rate)];
+}
+
+char InitialOf(const std::string& name) {
+  const std::size_t first = name.find_first_not_of(' ');
+  return first == std::string::npos ? '\0' : UpperCase(name[first]);
+}
+
+void WriteAt(Program& program, int row, int column, const std::string& text) {
+  program.console().Locate(row, column);
+  program.console().Write(text);
+}
+
+std::string PaddedName(const std::string& name) {
+  std::string padded = name;
+  if (padded.size() < kNameWidth) padded.resize(kNameWidth, ' ');
+  return padded;
+}
+
+}  // namespace
+
+void ChooseRate(Program& program, std::int16_t row, std::int16_t column, std::int16_t& rate,
+                std::int16_t lowest, std::int16_t highest, const std::array<std::string, 11>& names,
+                KeyCode& key, const std::function<void()>& recalculate) {
+  WrapStep(lowest, highest, rate, 0);
+  const int heading = static_cast<int>(names[0].size());
+  const int nameColumn = column + heading + 1;
+
+  WriteAt(program, row + kBlankedRowOffset, kBlankedColumn, std::string(kBlankedWidth, ' '));
+  SetColourRole(program, kFieldRole);
+  WriteAt(program, row, column, names[0]);
+  SetColourRole(program, kCurrentRole);
+  WriteAt(program, row, nameColumn, PaddedName(NameOf(names, rate)));
+
+  std::string initials;
+  for (std::int16_t r = lowest; r <= highest; ++r) initials += InitialOf(NameOf(names, r));
+
+  Console& console = program.console();
+  bool ended = false;
+  while (!ended) {
+    SetColourRole(program, kHintRole);
+    WriteAt(program, row, column + heading + kHintOffset,
+            lowest == highest ? kOnlyChoiceHint : kUseArrowsHint);
+    console.ShowUnderlineCursorAt(row, nameColumn);
+    const Key pressed = program.keyboard().WaitKey();
+    console.ShowCursor(false);
+
+    if (pressed.extended) {
+      key = KeyCodeOf(pressed);
+      switch (key) {
+        case KEY_LEFT:
+          WrapStep(lowest, highest, rate, -1);
+          break;
+        case KEY_RIGHT:
+          WrapStep(lowest, highest, rate, +1);
+          break;
+        case KEY_HOME:
+          rate = lowest;
+          break;
+        case KEY_END:
+          rate = highest;
+          break;
+        default:
+          ended = true;
+          break;
+      }
+    } else {
+      const char letter = UpperCase(static_cast<char>(pressed.code));
+      const std::size_t found = letter == '\0' ? std::string::npos : initials.find(letter);
+      if (found != std::string::npos) {
+        rate = static_cast<std::int16_t>(lowest + static_cast<int>(found));
+        key = KEY_ENTER;
+        ended = true;
+      } else {
+        key = static_cast<unsigned char>(letter);
+        ended = key == KEY_ESCAPE || key == KEY_ENTER || key == KEY_TAB;
+      }
+    }
+
+    SetColourRole(program, kCurrentRole);
+    WriteAt(program, row, nameColumn, PaddedName(NameOf(names, rate)));
+    if (!ended && recalculate) recalculate();
+  }
+
+  SetColourRole(program, kFieldRole);
+  WriteAt(program, row, nameColumn, PaddedName(NameOf(names, rate)));
+  SetColourRole(program, kHintRole);
+  WriteAt(program, row, column + heading + kClearOffset, std::string(kClearWidth, ' '));
+}
+
+}  // namespace torve
