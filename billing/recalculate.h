@@ -13,4 +13,7 @@ void RecalculateBill(Program& program);
 // to 3, from the inputs and rate data alone.
 void ComputeCommonCharges(Program& program);
 
+// The hours use on row 8 from column 55, cut to one decimal, or " Too High".
+void ShowHoursUse(Program& program);
+
 }  // namespace torve

@@ -1,0 +1,41 @@
+#include "billing/bill_arithmetic.h"
+
+#include <cmath>
+
+namespace torve {
+
+double RoundToCent(long double amount) {
+  return static_cast<double>(std::floor(amount * 100 + 0.5L) / 100);
+}
+
+double RateAdjustment(double percent, double subtotal) {
+  return static_cast<double>(std::floor(static_cast<long double>(percent) * subtotal) / 100);
+}
+
+double SalesTax(double subtotal, double adjustment, double taxPercent) {
+  const long double taxed = static_cast<long double>(subtotal) - adjustment;
+  return static_cast<double>(std::floor(taxed * taxPercent + 0.5L) / 100);
+}
+
+double AverageCostCents(double subtotal, std::int32_t energyKwh) {
+  if (energyKwh == 0) return 0;
+  const long double perKwh = 1000.0L / energyKwh * subtotal;
+  return static_cast<double>(std::floor(perKwh + 0.5L) / 10);
+}
+
+void FinishBill(Program& program, double subtotal) {
+  BillResult& bill = program.bill;
+  bill.subtotal = subtotal;
+  bill.rateAdjAmount = RateAdjustment(program.rates.rateAdjPercent, subtotal);
+  bill.salesTax = SalesTax(subtotal, bill.rateAdjAmount, program.inputs.taxPercent);
+  bill.totalBill =
+      static_cast<double>(static_cast<long double>(subtotal) - bill.rateAdjAmount + bill.salesTax);
+  bill.averageCostCents = AverageCostCents(subtotal, program.inputs.energyKwh);
+}
+
+void SetMinimumBillFlag(Program& program) {
+  program.state.minimumBillFlag =
+      program.bill.minBillSubtotal > program.bill.subtotal ? "ON" : "OFF";
+}
+
+}  // namespace torve

@@ -1,0 +1,125 @@
+#include "billing/hours_in_month.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "billing/bill_arithmetic.h"
+#include "billing/panel_writer.h"
+#include "platform/runtime_error.h"
+#include "screen/number_text.h"
+#include "screen/number_writer.h"
+
+namespace torve {
+
+namespace {
+
+constexpr std::size_t kHoursInMonthRate = 4;
+
+constexpr std::string_view kMinimumBillHeading = "   MINIMUM BILL";
+constexpr std::string_view kLoadFactorPicture = "   Load Factor = ###.#%";
+constexpr std::string_view kBaseChargeLabel = "1. Base Charge";
+constexpr std::string_view kDemandChargeLabel = "2. Demand Charge        ";
+constexpr std::string_view kEnergyChargeLabel = "3. Energy Charge        ";
+constexpr std::string_view kFuelCostLabel = "4. Fuel Cost            ";
+constexpr std::string_view kExcessReactiveLabel = "5. Excess Reactive      ";
+constexpr std::string_view kRateAdjustmentLabel = "6. Rate Adjustment  ";
+constexpr std::string_view kSalesTaxLabel = "7. Sales Tax ";
+
+constexpr int kLabelColumn = 3;
+constexpr std::size_t kRowWidth = 76;
+
+// The billed energy must fit its 32-bit field; only demands near two million
+// kW and more come this far.
+std::int32_t WholeKwh(long double kwh) {
+  const long double rounded = std::nearbyint(kwh);
+  if (rounded > std::numeric_limits<std::int32_t>::max() ||
+      rounded < std::numeric_limits<std::int32_t>::min()) {
+    throw RuntimeError(kErrorOverflow);
+  }
+  return static_cast<std::int32_t>(rounded);
+}
+
+}  // namespace
+
+void ComputeHoursInMonthBill(Program& program) {
+  const BillInputs& inputs = program.inputs;
+  const RateData& rates = program.rates;
+  BillResult& bill = program.bill;
+  const std::int32_t demand = inputs.billingDemandKw;
+
+  bill.hlfDemandCharge = static_cast<double>(
+      std::floor(static_cast<long double>(demand) * 100 * rates.hlfDemandPrice + 0.5L) / 100);
+  // Formed in 64 bits: demand x hours can pass the 32-bit range for large demands.
+  const std::int64_t demandHours = static_cast<std::int64_t>(inputs.hoursInMonth) * demand;
+  bill.loadFactorPercent = static_cast<double>(static_cast<long double>(inputs.energyKwh) /
+                                               static_cast<long double>(demandHours) * 100);
+  if (bill.loadFactorPercent < MIN_LOAD_FACTOR_PERCENT) {
+    program.state.minimumBillFlag = "ON";
+    bill.billedEnergyKwh =
+        WholeKwh(static_cast<long double>(demand) * inputs.hoursInMonth * MIN_LOAD_FACTOR);
+  } else {
+    program.state.minimumBillFlag = "OFF";
+    bill.billedEnergyKwh = inputs.energyKwh;
+  }
+  bill.hlfEnergyCharge = static_cast<double>(
+      std::floor(static_cast<long double>(bill.billedEnergyKwh) * 100 * rates.hlfEnergyPrice +
+                 0.5L) /
+      100);
+  bill.excessReactiveCharge =
+      static_cast<double>(static_cast<long double>(inputs.excessReactiveRkva) *
+                          rates.excessReactivePrice[kHoursInMonthRate]);
+  bill.fuelCost =
+      RoundToCent(static_cast<long double>(inputs.energyKwh) * program.settings.fcrRate);
+
+  long double subtotal = rates.hlfBaseCharge;
+  subtotal += bill.hlfDemandCharge;
+  subtotal += bill.hlfEnergyCharge;
+  subtotal += bill.fuelCost;
+  subtotal += bill.excessReactiveCharge;
+  FinishBill(program, static_cast<double>(subtotal));
+}
+
+void ShowHoursInMonthBill(Program& program) {
+  const BillInputs& inputs = program.inputs;
+  const RateData& rates = program.rates;
+  const BillResult& bill = program.bill;
+  PanelWriter panel(program);
+  const int amount = panel.amountAttribute();
+
+  panel.Blank(10, amount);
+  if (program.state.minimumBillFlag == "ON") {
+    panel.Heading(11, kMinimumBillHeading, amount);
+  } else {
+    panel.Blank(11, amount);
+  }
+  std::string loadFactor(kLoadFactorPicture);
+  loadFactor.resize(kRowWidth, ' ');
+  WriteNumberField(program.video(), NumberText(bill.loadFactorPercent), loadFactor, amount, amount,
+                   0, 12, kLabelColumn);
+  panel.Blank(13);
+  panel.DollarLine(14, kBaseChargeLabel, rates.hlfBaseCharge);
+  panel.Quantity(15,
+                 {kDemandChargeLabel, KW_TIMES, PER_KW_EQUALS, NumberText(inputs.billingDemandKw),
+                  NumberText(rates.hlfDemandPrice), PRICE_PICTURE, bill.hlfDemandCharge, true});
+  panel.Quantity(
+      16, {kEnergyChargeLabel, KWH_TIMES, PER_KWH_EQUALS, NumberText(bill.billedEnergyKwh),
+           NumberText(rates.hlfEnergyPrice), ENERGY_PRICE_PICTURE, bill.hlfEnergyCharge, true});
+  panel.Quantity(17, {kFuelCostLabel, KWH_TIMES, PER_KWH_EQUALS, NumberText(inputs.energyKwh),
+                      NumberText(program.settings.fcrRate), ENERGY_PRICE_PICTURE, bill.fuelCost});
+  panel.Quantity(
+      18, {kExcessReactiveLabel, RKVA_TIMES, PER_RKVA_EQUALS, NumberText(inputs.excessReactiveRkva),
+           NumberText(rates.excessReactivePrice[kHoursInMonthRate]), PRICE_PICTURE,
+           bill.excessReactiveCharge});
+  panel.Rule(19);
+  panel.DollarLine(20, SUB_TOTAL_LABEL, bill.subtotal);
+  panel.RateAdjustment(21, kRateAdjustmentLabel, bill.rateAdjAmount);
+  panel.SalesTax(22, kSalesTaxLabel, bill.salesTax);
+  panel.Rule(23);
+  panel.DollarLine(24, TOTAL_BILL_LABEL, bill.totalBill);
+  panel.Blank(25);
+}
+
+}  // namespace torve

@@ -1,0 +1,80 @@
+#include "billing/minimum_bill.h"
+
+#include <string_view>
+
+#include "billing/panel_writer.h"
+#include "screen/number_text.h"
+
+namespace torve {
+
+namespace {
+
+constexpr std::string_view kHeading = "   MINIMUM BILL";
+constexpr std::string_view kBaseChargeLabel = "1. Base Charge";
+constexpr std::string_view kDemandChargeLabel = "2. Demand Charge  ";
+constexpr std::string_view kFuelCostLabel = "3. Fuel Cost            ";
+constexpr std::string_view kExcessReactiveLabel = "4. Excess Reactive      ";
+constexpr std::string_view kRateAdjustmentLabel = "5. Rate Adjustment  ";
+constexpr std::string_view kSalesTaxLabel = "6. Sales Tax ";
+constexpr std::string_view kDemandUnit = " KW)";
+
+constexpr int kLabelColumn = 3;
+constexpr int kDemandTextColumn = 21;
+constexpr int kUnitColumn = 38;
+constexpr int kPriceColumn = 45;
+constexpr int kPriceUnitColumn = 56;
+constexpr int kAmountColumn = 65;
+constexpr std::size_t kDemandTextWidth = 17;
+
+}  // namespace
+
+std::string MinimumBillDemandText(std::int32_t billingDemandKw, double allowanceKw) {
+  const std::string numbers =
+      "(" + PlainNumberText(billingDemandKw) + " -" + NumberText(allowanceKw);
+  std::string text = numbers + std::string(kDemandUnit);
+  if (text.size() > kDemandTextWidth) text = numbers + ")";
+  if (text.size() > kDemandTextWidth) text = text.substr(0, kDemandTextWidth - 1) + ")";
+  return std::string(kDemandTextWidth - text.size(), ' ') + text;
+}
+
+void ShowMinimumBill(Program& program) {
+  const BillInputs& inputs = program.inputs;
+  const RateData& rates = program.rates;
+  const BillResult& bill = program.bill;
+  const std::int16_t r = inputs.selectedRate;
+  const auto rateIndex = static_cast<std::size_t>(r);
+  PanelWriter panel(program);
+
+  panel.Blank(10);
+  panel.Blank(11);
+  panel.Heading(12, kHeading, panel.amountAttribute());
+  panel.Blank(13);
+  panel.DollarLine(14, kBaseChargeLabel, rates.Cell(r, 1, 1, 1));
+
+  panel.Text(15, kLabelColumn, kDemandChargeLabel);
+  panel.Text(15, kUnitColumn, KW_TIMES);
+  panel.Text(15, kPriceUnitColumn, PER_KW_EQUALS);
+  panel.Text(
+      15, kDemandTextColumn,
+      MinimumBillDemandText(inputs.billingDemandKw, rates.minBillDemandAllowanceKw[rateIndex]),
+      panel.amountAttribute());
+  panel.Number(15, kPriceColumn, NumberText(rates.minBillDemandPrice[rateIndex]), PRICE_PICTURE);
+  panel.Number(15, kAmountColumn, NumberText(bill.minBillDemandCharge), AMOUNT_PICTURE);
+
+  panel.Quantity(16, {kFuelCostLabel, KWH_TIMES, PER_KWH_EQUALS, NumberText(inputs.energyKwh),
+                      NumberText(program.settings.fcrRate), ENERGY_PRICE_PICTURE, bill.fuelCost});
+  panel.Quantity(
+      17,
+      {kExcessReactiveLabel, RKVA_TIMES, PER_RKVA_EQUALS, NumberText(inputs.excessReactiveRkva),
+       NumberText(rates.excessReactivePrice[rateIndex]), PRICE_PICTURE, bill.excessReactiveCharge});
+  panel.Rule(18);
+  panel.DollarLine(19, SUB_TOTAL_LABEL, bill.minBillSubtotal);
+  panel.RateAdjustment(20, kRateAdjustmentLabel, bill.minBillRateAdjAmount);
+  panel.SalesTax(21, kSalesTaxLabel, bill.minBillSalesTax);
+  panel.Rule(22);
+  panel.DollarLine(23, TOTAL_BILL_LABEL, bill.minBillTotal);
+  panel.Blank(24);
+  panel.Blank(25);
+}
+
+}  // namespace torve

@@ -1,0 +1,114 @@
+#include "billing/panel_writer.h"
+
+#include "screen/direct_video.h"
+#include "screen/number_text.h"
+#include "screen/number_writer.h"
+
+namespace torve {
+
+namespace {
+
+constexpr int kFirstColumn = 3;
+constexpr std::size_t kRowWidth = 76;
+constexpr std::size_t kLabelWidth = 62;
+constexpr std::size_t kRuleLines = 14;
+constexpr char kHorizontalLine = static_cast<char>(196);
+
+constexpr int kQuantityColumn = 27;
+constexpr int kQuantityUnitColumn = 38;
+constexpr int kPriceColumn = 45;
+constexpr int kPriceUnitColumn = 56;
+constexpr int kAmountColumn = 65;
+
+constexpr int kAdjustmentTextColumn = 23;
+constexpr int kAdjustmentOpenColumn = 66;
+constexpr int kAdjustmentAmountColumn = 68;
+constexpr int kAdjustmentCloseColumn = 79;
+constexpr std::string_view kAdjustmentOpen = "( ";
+constexpr std::string_view kAdjustmentClose = ")";
+
+constexpr int kTaxTextColumn = 16;
+constexpr int kTaxBlanksColumn = 23;
+constexpr std::size_t kTaxBlanks = 42;
+
+std::string MadeUp(std::string_view text, std::size_t width) {
+  std::string result(text);
+  if (result.size() < width) result.resize(width, ' ');
+  return result;
+}
+
+}  // namespace
+
+void PanelWriter::Text(int row, int column, std::string_view text) {
+  Text(row, column, text, labelAttribute());
+}
+
+void PanelWriter::Text(int row, int column, std::string_view text, int attribute) {
+  program_.console().Locate(row, column);
+  WriteTextAtCursor(program_.console(), text, attribute);
+}
+
+void PanelWriter::Number(int row, int column, const std::string& numberText,
+                         std::string_view picture) {
+  WriteNumberField(program_.video(), numberText, picture, PANEL_LITERAL_ATTRIBUTE,
+                   amountAttribute(), 0, row, column);
+}
+
+void PanelWriter::Blank(int row) {
+  Blank(row, labelAttribute());
+}
+
+void PanelWriter::Blank(int row, int attribute) {
+  Text(row, kFirstColumn, std::string(kRowWidth, ' '), attribute);
+}
+
+void PanelWriter::Heading(int row, std::string_view text, int attribute) {
+  Text(row, kFirstColumn, MadeUp(text, kRowWidth), attribute);
+}
+
+void PanelWriter::DollarLine(int row, std::string_view label, double amount) {
+  Text(row, kFirstColumn, MadeUp(label, kLabelWidth));
+  Number(row, kAmountColumn, NumberText(amount), DOLLAR_PICTURE);
+}
+
+void PanelWriter::Quantity(int row, const QuantityLine& line) {
+  Text(row, kFirstColumn, line.label);
+  Text(row, kQuantityUnitColumn, line.quantityUnit);
+  Text(row, kPriceUnitColumn, line.priceUnit);
+  if (line.priceBeforeQuantity) {
+    Number(row, kPriceColumn, line.priceText, line.pricePicture);
+    Number(row, kQuantityColumn, line.quantityText, QUANTITY_PICTURE);
+  } else {
+    Number(row, kQuantityColumn, line.quantityText, QUANTITY_PICTURE);
+    Number(row, kPriceColumn, line.priceText, line.pricePicture);
+  }
+  Number(row, kAmountColumn, NumberText(line.amount), AMOUNT_PICTURE);
+}
+
+void PanelWriter::Rule(int row) {
+  Text(row, kFirstColumn,
+       std::string(kLabelWidth, ' ') + std::string(kRuleLines, kHorizontalLine) + " ");
+}
+
+void PanelWriter::RateAdjustment(int row, std::string_view label, double amount) {
+  Text(row, kFirstColumn, label);
+  Text(row, kAdjustmentTextColumn, RateAdjustmentText(program_.rates.rateAdjName));
+  Text(row, kAdjustmentOpenColumn, kAdjustmentOpen, amountAttribute());
+  Text(row, kAdjustmentCloseColumn, kAdjustmentClose, amountAttribute());
+  Number(row, kAdjustmentAmountColumn, NumberText(amount), ADJUSTMENT_PICTURE);
+}
+
+void PanelWriter::SalesTax(int row, std::string_view label, double amount) {
+  Text(row, kFirstColumn, label);
+  Text(row, kTaxTextColumn, "  (" + program_.inputs.taxPercentText + "%) ", amountAttribute());
+  Text(row, kTaxBlanksColumn, std::string(kTaxBlanks, ' '));
+  Number(row, kAmountColumn, NumberText(amount), AMOUNT_PICTURE);
+}
+
+std::string RateAdjustmentText(std::string_view name) {
+  const std::string_view shown = name.substr(0, RATE_ADJUSTMENT_NAME_ROOM);
+  return "(" + std::string(shown) + ") " +
+         std::string(RATE_ADJUSTMENT_NAME_ROOM - shown.size(), ' ') + " ";
+}
+
+}  // namespace torve

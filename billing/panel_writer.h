@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "state/program.h"
+
+namespace torve {
+
+// Pictures of the bill panels.
+inline constexpr std::string_view DOLLAR_PICTURE = "$$########,.## ";
+inline constexpr std::string_view AMOUNT_PICTURE = "##########,.## ";
+inline constexpr std::string_view PRICE_PICTURE = "########.## ";
+inline constexpr std::string_view ENERGY_PRICE_PICTURE = "####.###### ";
+inline constexpr std::string_view QUANTITY_PICTURE = "##########, ";
+inline constexpr std::string_view ADJUSTMENT_PICTURE = "#######,.##";
+
+// Unit texts beside the quantities and prices.
+inline constexpr std::string_view KWH_TIMES = " KWH  x";
+inline constexpr std::string_view KW_TIMES = " KW   x";
+inline constexpr std::string_view RKVA_TIMES = " RKVA x";
+inline constexpr std::string_view PER_KWH_EQUALS = " $/KWH  =";
+inline constexpr std::string_view PER_KW_EQUALS = " $/KW   =";
+inline constexpr std::string_view PER_RKVA_EQUALS = " $/RKVA =";
+
+inline constexpr std::string_view TOTAL_BILL_LABEL = "   Total Bill";
+inline constexpr std::string_view SUB_TOTAL_LABEL = "   Sub Total";
+
+// Attribute of the pictures' literal characters in every panel.
+inline constexpr int PANEL_LITERAL_ATTRIBUTE = 30;
+
+// The longest rate adjustment name that keeps the amount at columns 66 to 79.
+inline constexpr std::size_t RATE_ADJUSTMENT_NAME_ROOM = 40;
+
+// One line of a bill panel: the quantity and price columns with their unit
+// texts, and the amount.
+struct QuantityLine {
+  std::string_view label;  // 24 characters from column 3
+  std::string_view quantityUnit;
+  std::string_view priceUnit;
+  std::string quantityText;
+  std::string priceText;
+  std::string_view pricePicture;
+  double amount = 0;
+  bool priceBeforeQuantity = false;  // the order the numbers are written in
+};
+
+// Draws the rows 10 to 25 of the bill panels straight into video memory: texts
+// through the cursor in the label attribute unless another is given, numbers
+// through pictures with literal attribute 30 and the amount attribute.
+class PanelWriter {
+ public:
+  explicit PanelWriter(Program& program) : program_(program) {}
+
+  void Text(int row, int column, std::string_view text);
+  void Text(int row, int column, std::string_view text, int attribute);
+  void Number(int row, int column, const std::string& numberText, std::string_view picture);
+
+  // 76 blanks from column 3.
+  void Blank(int row);
+  void Blank(int row, int attribute);
+  // A text made up with blanks to 76 characters from column 3.
+  void Heading(int row, std::string_view text, int attribute);
+  // The label made up to 62 characters, the amount with a floating dollar sign.
+  void DollarLine(int row, std::string_view label, double amount);
+  void Quantity(int row, const QuantityLine& line);
+  // 62 blanks, 14 single horizontal lines, one blank.
+  void Rule(int row);
+  void RateAdjustment(int row, std::string_view label, double amount);
+  void SalesTax(int row, std::string_view label, double amount);
+
+  int labelAttribute() const { return program_.attributes.labelAttribute; }
+  int amountAttribute() const { return program_.attributes.amountAttribute; }
+
+ private:
+  Program& program_;
+};
+
+// The text in the parentheses of the rate adjustment line, 44 characters from
+// column 23 for a name of up to 40 characters; a longer name is cut to 40.
+std::string RateAdjustmentText(std::string_view name);
+
+}  // namespace torve

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+namespace torve {
+
+struct AllowedRates {
+  std::int16_t lowest;
+  std::int16_t highest;
+};
+
+// The rates a billing demand (kW) allows: Small below 30 kW, Medium from 30,
+// Large from 500, HLF from 10000, with overlaps at 30-31, 500-525 and 10000 up.
+AllowedRates AllowedRatesFor(std::int32_t billingDemandKw);
+
+// Moves the rate into the allowed range: up to the lowest first, then down to the highest.
+std::int16_t ClampRate(std::int16_t rate, AllowedRates allowed);
+
+}  // namespace torve

@@ -1,0 +1,188 @@
+#include "billing/recalculate.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "billing/average_cost.h"
+#include "billing/bill_arithmetic.h"
+#include "billing/hours_in_month.h"
+#include "billing/minimum_bill.h"
+#include "billing/rate_eligibility.h"
+#include "billing/shortcut_method.h"
+#include "billing/standard_method.h"
+#include "screen/direct_video.h"
+#include "screen/number_text.h"
+#include "ui/colour_roles.h"
+
+namespace torve {
+
+namespace {
+
+constexpr std::int16_t kNormalRole = 1;
+constexpr std::int16_t kFieldRole = 4;
+constexpr std::int16_t kRateField = 3;
+constexpr std::int16_t kHoursInMonthRate = 4;
+
+constexpr std::int32_t kMinimumDemandKw = 5;
+constexpr std::string_view kMinimumDemandText = "5";
+constexpr std::string_view kMinimumDemandShown = "5       ";
+constexpr std::int16_t kHoursInMonthCap = 1500;
+constexpr std::string_view kFewestHoursText = "1";
+constexpr std::string_view kFewestHoursShown = "1     ";
+constexpr std::string_view kMostHoursText = "1500";
+constexpr std::string_view kMostHoursShown = "1500  ";
+
+constexpr int kDemandRow = 3;
+constexpr int kRateRow = 4;
+constexpr int kHoursRow = 8;
+constexpr int kFieldColumn = 56;
+constexpr int kHoursLabelColumn = 33;
+constexpr int kHoursBlanksColumn = 59;
+constexpr int kHoursUseColumn = 55;
+constexpr std::size_t kRateNameWidth = 7;
+constexpr std::size_t kHoursUseWidth = 10;
+
+constexpr std::string_view kHoursInMonthLabel = "Hours in Month:      >";
+constexpr std::string_view kHoursUseLabel = "Hours Use:     ";
+constexpr std::string_view kHoursInMonthBlanks = "     ";
+constexpr std::string_view kHoursUseTooHigh = " Too High";
+constexpr float kHoursUseShownBelow = 3000;
+
+constexpr std::int16_t kStandardMethod = 1;
+constexpr std::int16_t kShortcutMethod = 2;
+
+void WriteAt(Program& program, int row, int column, std::string_view text) {
+  program.console().Locate(row, column);
+  program.console().Write(text);
+}
+
+void NormaliseInputs(Program& program) {
+  BillInputs& inputs = program.inputs;
+  if (inputs.billingDemandKw < kMinimumDemandKw) {
+    inputs.billingDemandKw = kMinimumDemandKw;
+    inputs.billingDemandText = kMinimumDemandText;
+    WriteAt(program, kDemandRow, kFieldColumn, kMinimumDemandShown);
+  }
+  if (inputs.hoursInMonth == 0) {
+    inputs.hoursInMonth = 1;
+    inputs.hoursInMonthText = kFewestHoursText;
+    WriteAt(program, kHoursRow, kFieldColumn, kFewestHoursShown);
+  }
+  if (inputs.hoursInMonth == kHoursInMonthCap) {
+    inputs.hoursInMonthText = kMostHoursText;
+    WriteAt(program, kHoursRow, kFieldColumn, kMostHoursShown);
+  }
+}
+
+void ShowHoursInMonthField(Program& program) {
+  Console& console = program.console();
+  console.Locate(kHoursRow, kHoursLabelColumn);
+  WriteTextAtCursor(console, kHoursInMonthLabel, program.attributes.labelAttribute);
+  SetColourRole(program, kFieldRole);
+  WriteAt(program, kHoursRow, kHoursBlanksColumn, kHoursInMonthBlanks);
+  console.Locate(kHoursRow, kFieldColumn);
+  WriteTextAtCursor(console, program.inputs.hoursInMonthText, program.attributes.valueAttribute);
+}
+
+void ShowMethodBill(Program& program, void (*compute)(Program&), void (*show)(Program&)) {
+  compute(program);
+  if (program.state.minimumBillFlag == "ON") {
+    ShowMinimumBill(program);
+  } else {
+    show(program);
+  }
+}
+
+}  // namespace
+
+void RecalculateBill(Program& program) {
+  BillInputs& inputs = program.inputs;
+  WorkingState& state = program.state;
+  SetColourRole(program, kFieldRole);
+  NormaliseInputs(program);
+
+  const AllowedRates allowed = AllowedRatesFor(inputs.billingDemandKw);
+  state.minAllowedRate = allowed.lowest;
+  state.maxAllowedRate = allowed.highest;
+  inputs.selectedRate = ClampRate(inputs.selectedRate, allowed);
+
+  if (state.currentField != kRateField) {
+    SetColourRole(program, kFieldRole);
+    std::string name = state.rateNames[static_cast<std::size_t>(inputs.selectedRate)];
+    if (name.size() < kRateNameWidth) name.resize(kRateNameWidth, ' ');
+    WriteAt(program, kRateRow, kFieldColumn, name);
+  }
+
+  if (inputs.selectedRate == kHoursInMonthRate) {
+    ShowHoursInMonthField(program);
+    ComputeHoursInMonthBill(program);
+    ShowHoursInMonthBill(program);
+  } else {
+    program.console().Locate(kHoursRow, kHoursLabelColumn);
+    WriteTextAtCursor(program.console(), kHoursUseLabel, program.attributes.labelAttribute);
+    ComputeCommonCharges(program);
+    ShowHoursUse(program);
+    switch (program.settings.calcMethod) {
+      case kStandardMethod:
+        ShowMethodBill(program, ComputeStandardBill, ShowStandardBill);
+        break;
+      case kShortcutMethod:
+        ShowMethodBill(program, ComputeShortcutBill, ShowShortcutBill);
+        break;
+      default:
+        program.speaker().Beep();
+        ShowMinimumBill(program);
+        break;
+    }
+  }
+  ShowAverageCost(program);
+}
+
+void ComputeCommonCharges(Program& program) {
+  const BillInputs& inputs = program.inputs;
+  const RateData& rates = program.rates;
+  BillResult& bill = program.bill;
+  const auto r = static_cast<std::size_t>(inputs.selectedRate);
+
+  program.state.hoursUse =
+      static_cast<float>(static_cast<long double>(inputs.energyKwh) / inputs.billingDemandKw);
+  bill.excessReactiveCharge = static_cast<double>(
+      static_cast<long double>(inputs.excessReactiveRkva) * rates.excessReactivePrice[r]);
+  bill.fuelCost =
+      RoundToCent(static_cast<long double>(inputs.energyKwh) * program.settings.fcrRate);
+
+  const double demandOverAllowance =
+      static_cast<double>(inputs.billingDemandKw - rates.minBillDemandAllowanceKw[r]);
+  bill.minBillDemandKw = demandOverAllowance < 0 ? 0 : demandOverAllowance;
+  bill.minBillDemandCharge = static_cast<double>(
+      static_cast<long double>(rates.minBillDemandPrice[r]) * bill.minBillDemandKw);
+  const long double demandAndReactive =
+      std::floor((static_cast<long double>(bill.minBillDemandCharge) + bill.excessReactiveCharge) *
+                     100 +
+                 0.5L) /
+      100;
+  bill.minBillSubtotal = static_cast<double>(demandAndReactive + bill.fuelCost +
+                                             rates.Cell(inputs.selectedRate, 1, 1, 1));
+  bill.minBillRateAdjAmount = RateAdjustment(rates.rateAdjPercent, bill.minBillSubtotal);
+  bill.minBillSalesTax =
+      SalesTax(bill.minBillSubtotal, bill.minBillRateAdjAmount, inputs.taxPercent);
+  bill.minBillTotal = static_cast<double>(static_cast<long double>(bill.minBillSubtotal) -
+                                          bill.minBillRateAdjAmount + bill.minBillSalesTax);
+}
+
+void ShowHoursUse(Program& program) {
+  SetColourRole(program, kNormalRole);
+  const float hoursUse = program.state.hoursUse;
+  if (hoursUse < kHoursUseShownBelow) {
+    // The product is held in single precision like the hours use, then cut.
+    const float tenths = std::floor(hoursUse * 10.0f);
+    std::string text = NumberText(tenths / 10.0f);
+    if (text.size() < kHoursUseWidth) text.resize(kHoursUseWidth, ' ');
+    WriteAt(program, kHoursRow, kHoursUseColumn, text);
+  } else {
+    WriteAt(program, kHoursRow, kHoursUseColumn, kHoursUseTooHigh);
+  }
+}
+
+}  // namespace torve
