@@ -8,7 +8,7 @@ namespace torve {
 
 namespace {
 
-enum class Outcome { kGoOn, kRedisplay, kIgnore, kEndEdited, kEndUnchanged, kRestart };
+enum class Outcome { kRedisplay, kIgnore, kEndEdited, kEndUnchanged, kRestart };
 
 // One call of the editor: the field's place and the working values.
 class FieldEdit {
@@ -19,7 +19,7 @@ class FieldEdit {
         row_(row),
         column_(column),
         text_(text),
-        width_(std::max<std::int16_t>(width, 1)),
+        width_(std::max<std::int16_t>(width, 1)),  // a field has at least its cursor cell
         editRole_(editRole),
         normalRole_(normalRole),
         key_(key) {}
