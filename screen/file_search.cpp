@@ -1,6 +1,7 @@
 #include "screen/file_search.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace torve {
 
@@ -13,22 +14,29 @@ bool UsablePattern(std::string_view pattern) {
   return !pattern.empty() && pattern.size() <= kMaxPatternLength;
 }
 
+// Only names that a DOS directory entry can hold are found: a longer host name
+// would not fit its list slot and could not be opened by the name listed.
+std::vector<std::string> DosNamesMatching(const DosFileSystem& files, std::string_view pattern) {
+  std::vector<std::string> names = files.FindMatchingFiles(pattern);
+  std::erase_if(names, [](const std::string& name) { return name.size() > kNameSlotLength; });
+  return names;
+}
+
 }  // namespace
 
 std::int16_t CountMatchingFiles(const DosFileSystem& files, std::string_view pattern) {
   if (!UsablePattern(pattern)) return 0;
-  const std::size_t count = files.FindMatchingFiles(pattern).size();
+  const std::size_t count = DosNamesMatching(files, pattern).size();
   return static_cast<std::int16_t>(std::min<std::size_t>(count, INT16_MAX));
 }
 
 void ListMatchingFiles(const DosFileSystem& files, std::vector<std::string>& list) {
   if (list.empty() || !UsablePattern(list[0])) return;
-  const std::vector<std::string> names = files.FindMatchingFiles(list[0]);
+  const std::vector<std::string> names = DosNamesMatching(files, list[0]);
   for (std::size_t i = 0; i < names.size() && i + 1 < list.size(); ++i) {
     std::string& slot = list[i + 1];
     if (slot.size() < kNameSlotLength) return;
-    // A DOS name has at most 12 characters; a longer host name fills the slot.
-    const std::string name = names[i].substr(0, kNameSlotLength);
+    const std::string& name = names[i];
     std::copy(name.begin(), name.end(), slot.begin());
     std::fill(slot.begin() + static_cast<std::ptrdiff_t>(name.size()),
               slot.begin() + kNameSlotLength, ' ');
