@@ -123,7 +123,7 @@ TEST(MainLoop, F6SwitchesTheMethodsBackAndForth) {
 TEST(MainLoop, F6ChangesNothingForHlf) {
   Worksheet w("{Enter}10000{Enter}h{F6}");
   EXPECT_EQ(w.program.settings.calcMethod, 1);
-  EXPECT_EQ(w.field(), 3);
+  EXPECT_EQ(w.field(), 4);
 }
 
 TEST(MainLoop, F5WritesTheDefaultsWithoutTouchingTheBill) {
