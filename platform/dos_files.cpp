@@ -242,8 +242,12 @@ void DosFileSystem::WriteFile(std::string_view dosName, std::string_view content
 void DosFileSystem::ReplaceFile(std::string_view dosName, std::string_view contents) const {
   const fs::path target = Resolve(dosName);
   std::random_device random;
-  const fs::path temporary =
-      target.parent_path() / ("." + target.filename().string() + "." + std::to_string(random()) + ".tmp");
+  std::string temporaryName = ".";
+  temporaryName.append(target.filename().string());
+  temporaryName.append(".");
+  temporaryName.append(std::to_string(random()));
+  temporaryName.append(".tmp");
+  const fs::path temporary = target.parent_path() / temporaryName;
   try {
     OutputFile file(temporary);
     file.Write(contents);

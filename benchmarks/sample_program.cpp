@@ -1,0 +1,59 @@
+#include "benchmarks/sample_program.h"
+
+#include <random>
+#include <string>
+
+#include "app/start_program.h"
+#include "billing/recalculate.h"
+#include "options/defaults_file.h"
+#include "rates/rate_family_loader.h"
+#include "ui/main_screen.h"
+
+namespace torve::bench {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path MakeSampleDirectory() {
+  std::random_device random;
+  const fs::path directory =
+      fs::temp_directory_path() / ("torve-bench-" + std::to_string(random()));
+  fs::create_directory(directory);
+  for (const auto& entry : fs::directory_iterator(fs::path(TORVE_SOURCE_DIR) / "data")) {
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), directory / entry.path().filename());
+  }
+  return directory;
+}
+
+}  // namespace
+
+SampleProgram::SampleProgram()
+    : directory(MakeSampleDirectory()),
+      files(directory),
+      program(Platform{console, keyboard, clock, speaker, files, printers}) {
+  SetStartValues(program);
+  ReadDefaults(program);
+  LoadRateFamily(program, "FILZR.DAT");
+  program.settings.monitorType = 1;
+  DrawMainScreen(program);
+  RecalculateBill(program);
+}
+
+SampleProgram::~SampleProgram() {
+  std::error_code error;
+  fs::remove_all(directory, error);
+}
+
+void SampleProgram::SetBill(std::int32_t demandKw, std::int32_t energyKwh, std::int16_t rate,
+                            std::int16_t method) {
+  program.inputs.billingDemandKw = demandKw;
+  program.inputs.billingDemandText = std::to_string(demandKw);
+  program.inputs.energyKwh = energyKwh;
+  program.inputs.energyText = std::to_string(energyKwh);
+  program.inputs.selectedRate = rate;
+  program.settings.calcMethod = method;
+  RecalculateBill(program);
+}
+
+}  // namespace torve::bench
