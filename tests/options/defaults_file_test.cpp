@@ -224,7 +224,7 @@ TEST(DefaultsFile, TheSampleFileIsInItsOwnFormat) {
   EXPECT_EQ(t.program.settings.monitorType, 1);
   EXPECT_EQ(t.program.settings.printerPort, 1);
   EXPECT_EQ(t.program.inputs.customerName, "Sample Customer");
-  EXPECT_EQ(DefaultsDefaultsText(t.program), t.directory.Read("DEFAULT.DAT"));
+  EXPECT_EQ(DefaultsFileText(t.program), t.directory.Read("DEFAULT.DAT"));
 }
 
 }  // namespace
