@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string_view>
+
+namespace torve {
+
+// Puts the terminal back when the process dies without unwinding: on SIGTERM,
+// SIGHUP and SIGINT, and on crashes (SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL).
+// The handler writes a precomputed byte string and restores the saved terminal
+// modes, then lets the signal take its default course. At most one is armed in
+// a process at a time.
+class TerminalRestore {
+ public:
+  static constexpr std::size_t kMaxSequence = 512;
+
+  // Saves the modes of the terminal on inputFd as they are now, before curses
+  // changes them; the sequence will go to outputFd.
+  TerminalRestore(int inputFd, int outputFd);
+  ~TerminalRestore();
+  TerminalRestore(const TerminalRestore&) = delete;
+  TerminalRestore& operator=(const TerminalRestore&) = delete;
+
+  // Installs the handlers. The sequence (cut to kMaxSequence bytes) typically
+  // leaves the alternate screen, shows the cursor and resets the attributes.
+  // Throws std::logic_error when another TerminalRestore is armed.
+  void Arm(std::string_view restoreSequence);
+  // Puts back the signal actions that were in force before Arm.
+  void Disarm();
+
+ private:
+  bool armed_ = false;
+};
+
+}  // namespace torve

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# A terminal smaller than 80 x 25 shows a message instead of the screen, still
+# takes keys, and gets the whole screen back, with nothing lost, when it grows.
+# Arguments: the torve binary (the probe is built beside it) and the source directory.
+source "$(dirname "$0")/lib.sh"
+
+probe="$(dirname "$1")/tests/terminal_probe"
+[ -x "$probe" ] || fail "no terminal probe at $probe"
+
+resize() { tmux_ resize-window -t "$TEST_SESSION" -x "$1" -y "$2"; }
+
+screen_intact() {
+  [ "$(row 1)" = "TORVE terminal probe: press keys, q quits, E throws$(printf '%28s')#" ] &&
+    [[ "$(row 5)" == "GLYPHS ╔═╗║╚╝─│┌┐└┘ ►◄ ¢ ▀ END"* ]] &&
+    [[ "$(row 8)" == "KEY 1: x59 {F1}"* ]] &&
+    [ "$(row 25)" = "ROW 25$(printf '%73s')#" ] ||
+    { show_screen >&2; return 1; }
+}
+
+shrink_and_grow() {
+  start_pane env TERM=tmux-256color LC_ALL=C.UTF-8 "$probe" || return 1
+  wait_for_text "TORVE terminal probe" || return 1
+  send_keys F1
+  wait_for_text "KEY 1: x59" || return 1
+
+  resize 40 10
+  wait_for_text "TORVE needs a terminal of at least 80 x" || return 1
+  wait_for_text "this one is 40 x 10." || return 1
+  # Keys still go to the program while the screen is hidden.
+  send_keys F2
+
+  resize 79 25
+  wait_for_text "TORVE needs a terminal of at least 80 x 25; this one is 79 x 25." || return 1
+
+  resize 80 25
+  wait_for_text "KEY 2: x60" || return 1
+  wait_for_gone "TORVE needs a terminal" || return 1
+  screen_intact || return 1
+
+  # A larger terminal shows the screen in its top left corner.
+  resize 100 30
+  send_keys F3
+  wait_for_text "KEY 3: x61" || return 1
+  [[ "$(row 25)" == "ROW 25$(printf '%73s')#"* ]] || return 1
+  resize 80 25
+  send_keys F4
+  wait_for_text "KEY 4: x62" && screen_intact
+}
+
+check "shrink to 40 x 10 and grow back" shrink_and_grow
+
+finish
