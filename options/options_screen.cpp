@@ -118,12 +118,15 @@ struct OptionsScreen {
 
   void Open() {
     ProgramSettings& settings = program.settings;
+    // Taken before the list brings the stored value into range: a stored 0
+    // is shown as COLOR and so changes the palette, which must then reach
+    // the whole main screen, not only what the closing redraws.
+    entryMonitorType = settings.monitorType;
     DrawWindow(program, 14, 10, 67, 21);
     DrawChoices(program, FieldRow(MONITOR_TYPE_FIELD), CHOICE_COLUMN, settings.monitorType,
                 MONITOR_TYPE_CHOICES);
     DrawChoices(program, FieldRow(PRINTER_PORT_FIELD), CHOICE_COLUMN, settings.printerPort,
                 PRINTER_PORT_CHOICES);
-    entryMonitorType = settings.monitorType;
     pendingMonitorType = settings.monitorType;
 
     SetColourRole(program, ROLE_TEXT);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "billing/recalculate.h"
@@ -41,6 +42,10 @@ struct Worksheet : TestProgram {
     program.inputs.billingDemandKw = 100;
     program.inputs.energyText = "30000";
     program.inputs.energyKwh = 30000;
+    ShowWorksheet();
+  }
+
+  void ShowWorksheet() {
     SetColourRole(program, 1);
     console.Clear();
     DrawMainScreen(program);
@@ -102,10 +107,10 @@ TEST(OptionsScreen, EscapeClosesWithoutSavingButKeepsTheChanges) {
   EXPECT_EQ(inList.directory.Read("DEFAULT.DAT"), STORED);
 
   Worksheet inField;
-  EXPECT_TRUE(inField.Options("{Down}{Down}FCRX{Enter}{Esc}"));
+  EXPECT_TRUE(inField.Options("{Down}{Down}X{Enter}{Esc}"));
   EXPECT_EQ(inField.program.state.lastKey, KEY_FIELD_CANCEL);
-  EXPECT_EQ(inField.program.settings.fcrName, "FCRX");
-  EXPECT_EQ(inField.Text(4, 24, 6), "FCRX  ");
+  EXPECT_EQ(inField.program.settings.fcrName, "X");
+  EXPECT_EQ(inField.Text(4, 24, 6), "X     ");
   EXPECT_EQ(inField.directory.Read("DEFAULT.DAT"), STORED);
 
   Worksheet f10;
@@ -160,14 +165,43 @@ TEST(OptionsScreen, ANewMonitorTypeTakesEffectOnlyAtClosing) {
   // The whole main screen is drawn again, in the monochrome palette.
   Worksheet monochrome;
   monochrome.program.settings.monitorType = 2;
-  SetColourRole(monochrome.program, 1);
-  monochrome.console.Clear();
-  DrawMainScreen(monochrome.program);
-  RecalculateBill(monochrome.program);
+  monochrome.ShowWorksheet();
   const auto expected = monochrome.Rows();
   const auto after = w.Rows();
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(after[row], expected[row]) << row;
   EXPECT_NE(w.Attributes(1), colourFrame);
+}
+
+// A stored monitor type outside 1 and 2 is shown as one of them and takes
+// effect at closing; the whole worksheet then follows the palette.
+TEST(OptionsScreen, AStoredMonitorTypeOutOfRangeRedrawsTheWholeWorksheet) {
+  struct Case {
+    std::int16_t stored;
+    std::int16_t after;
+  };
+  for (const Case c : {Case{0, 1}, Case{7, 2}}) {
+    Worksheet w;
+    w.program.settings.monitorType = c.stored;
+    w.ShowWorksheet();
+    EXPECT_TRUE(w.Options("{Esc}"));
+    EXPECT_EQ(w.program.settings.monitorType, c.after);
+
+    Worksheet expected;
+    expected.program.settings.monitorType = c.after;
+    expected.ShowWorksheet();
+    const auto rows = expected.Rows();
+    for (int row = 1; row <= 25; ++row)
+      EXPECT_EQ(w.Rows()[row], rows[row]) << c.stored << " " << row;
+  }
+}
+
+TEST(OptionsScreen, AFailedSaveLeavesTheScreenOpenForTheErrorTrap) {
+  Worksheet w;
+  std::filesystem::remove(w.directory.path() / "DEFAULT.DAT");
+  std::filesystem::create_directory(w.directory.path() / "DEFAULT.DAT");
+  EXPECT_NE(testing::ErrorNumberOf([&] { w.Options("{Up}Lost{F5}"); }), 0);
+  EXPECT_EQ(w.Text(10, 34, 14), "OPTIONS SCREEN");
+  EXPECT_EQ(w.program.inputs.customerName, "Lost");
 }
 
 TEST(OptionsScreen, ALongFuelRateIsCutWhenItsFieldIsEntered) {
