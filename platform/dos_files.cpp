@@ -53,7 +53,9 @@ int ErrorNumberFromErrno(int error) {
 
 namespace {
 
-[[noreturn]] void RaiseFromErrno(int error) { throw RuntimeError(ErrorNumberFromErrno(error)); }
+[[noreturn]] void RaiseFromErrno(int error) {
+  throw RuntimeError(ErrorNumberFromErrno(error));
+}
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -99,7 +101,7 @@ std::vector<std::string> SplitComponents(std::string_view name) {
 }
 
 bool IsRegularFile(const fs::path& path) {
-  struct stat info{};
+  struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -158,7 +160,8 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
 DosFileSystem::DosFileSystem(fs::path directory) : directory_(std::move(directory)) {}
 
 fs::path DosFileSystem::Resolve(std::string_view dosName) const {
-  if (dosName.size() >= 2 && dosName[1] == ':' && std::isalpha(static_cast<unsigned char>(dosName[0]))) {
+  if (dosName.size() >= 2 && dosName[1] == ':' &&
+      std::isalpha(static_cast<unsigned char>(dosName[0]))) {
     throw RuntimeError(kErrorPathNotFound);
   }
   if (dosName.empty() || dosName.find('\0') != std::string_view::npos ||
@@ -203,7 +206,8 @@ std::vector<std::string> DosFileSystem::FindMatchingFiles(std::string_view patte
   while (const dirent* entry = readdir(stream)) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    if (MatchesWildcard(namePattern, name) && IsRegularFile(directory / name)) names.push_back(name);
+    if (MatchesWildcard(namePattern, name) && IsRegularFile(directory / name))
+      names.push_back(name);
   }
   closedir(stream);
   return names;
@@ -248,8 +252,13 @@ void DosFileSystem::ReplaceFile(std::string_view dosName, std::string_view conte
   temporaryName.append(std::to_string(random()));
   temporaryName.append(".tmp");
   const fs::path temporary = target.parent_path() / temporaryName;
+  // A file the user has made read-only stays so: replacing it would bypass that.
+  struct stat existing {};
+  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  if (exists && ::access(target.c_str(), W_OK) != 0) RaiseFromErrno(errno);
   try {
     OutputFile file(temporary);
+    if (exists) ::chmod(temporary.c_str(), existing.st_mode & 07777);
     file.Write(contents);
     file.Sync();
     file.Close();
