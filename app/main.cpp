@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
   std::string farewell;
   {
     NcursesTerminal terminal(console, clock);
-    Program program(Platform{console, terminal, clock, terminal, files, printers});
+    // The terminal's clock shows the screen whenever the program pauses.
+    Program program(Platform{console, terminal, terminal.clock(), terminal, files, printers});
     try {
       StartProgram(program);
     } catch (const ProgramEnd& end) {
