@@ -194,8 +194,8 @@ std::vector<std::string> DosFileSystem::FindMatchingFiles(std::string_view patte
   const std::size_t separator = namePattern.find_last_of("\\/");
   try {
     if (separator != std::string::npos) {
-      directory = Resolve(namePattern.substr(0, separator) + "\\.");
-      directory = directory.parent_path();
+      const std::string directoryName = namePattern.substr(0, separator);
+      directory = directoryName.empty() ? fs::path("/") : Resolve(directoryName);
       namePattern = namePattern.substr(separator + 1);
     }
   } catch (const RuntimeError&) {

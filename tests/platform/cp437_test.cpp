@@ -1,0 +1,86 @@
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string_view>
+
+namespace torve {
+namespace {
+
+TEST(Cp437Test, GlyphsTheScreensUse) {
+  struct Glyph {
+    std::uint8_t code;
+    char32_t unicode;
+  };
+  const Glyph glyphs[] = {
+      {0, U' '},        {1, U'\u263A'},   {16, U'\u25BA'},  {17, U'\u25C4'},  {30, U'\u25B2'},
+      {65, U'A'},       {127, U'\u2302'}, {130, U'\u00E9'}, {155, U'\u00A2'}, {156, U'\u00A3'},
+      {176, U'\u2591'}, {179, U'\u2502'}, {186, U'\u2551'}, {187, U'\u2557'}, {188, U'\u255D'},
+      {196, U'\u2500'}, {200, U'\u255A'}, {201, U'\u2554'}, {202, U'\u2569'}, {205, U'\u2550'},
+      {219, U'\u2588'}, {223, U'\u2580'}, {225, U'\u00DF'}, {227, U'\u03C0'}, {248, U'\u00B0'},
+      {254, U'\u25A0'}, {255, U'\u00A0'},
+  };
+  for (const Glyph& glyph : glyphs) {
+    EXPECT_EQ(Cp437ToUnicode(glyph.code), glyph.unicode) << "code " << int{glyph.code};
+  }
+}
+
+// Every code has a glyph of its own, and a typed glyph comes back as its code.
+TEST(Cp437Test, RoundTripsEveryCode) {
+  std::set<char32_t> seen;
+  for (int code = 1; code < 256; ++code) {
+    const char32_t unicode = Cp437ToUnicode(static_cast<std::uint8_t>(code));
+    EXPECT_TRUE(seen.insert(unicode).second) << "code " << code << " shares its glyph";
+    EXPECT_EQ(UnicodeToCp437(unicode), code) << "code " << code;
+  }
+  // Code 0 shows as a blank, which reads back as the blank.
+  EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(0)), 32);
+}
+
+TEST(Cp437Test, TypedCharactersOutsideTheCodePage) {
+  EXPECT_EQ(UnicodeToCp437(U'\u20AC'), std::nullopt);  // €
+  EXPECT_EQ(UnicodeToCp437(U'\u65E5'), std::nullopt);
+  EXPECT_EQ(UnicodeToCp437(U'\u0000'), std::nullopt);
+  EXPECT_EQ(UnicodeToCp437(U'\t'), 9);
+  EXPECT_EQ(UnicodeToCp437(U'\u03B2'), 225);  // beta, on the PC the sharp s
+  EXPECT_EQ(UnicodeToCp437(U'\u03BC'), 230);  // Greek mu, the micro sign
+}
+
+// In a locale without these glyphs the screen must still show lines, never blanks.
+TEST(Cp437Test, NarrowFallbacks) {
+  const std::string_view lineDrawingLetters = "`afghijklmnopqrstuvwxyz{|}~+,-.0";
+  for (int code = 0; code < 256; ++code) {
+    const NarrowGlyph glyph = Cp437ToNarrow(static_cast<std::uint8_t>(code));
+    EXPECT_GE(glyph.ascii, 32) << "code " << code;
+    EXPECT_LE(glyph.ascii, 126) << "code " << code;
+    if (glyph.lineDrawing != 0) {
+      EXPECT_NE(lineDrawingLetters.find(glyph.lineDrawing), std::string_view::npos)
+          << "code " << code;
+    }
+    if (code >= 32 && code < 127) {
+      EXPECT_EQ(glyph.ascii, code);
+    }
+    if (code >= 176 && code <= 223) {
+      EXPECT_NE(glyph.ascii, ' ') << "box or block code " << code << " falls back to a blank";
+    }
+  }
+  struct Line {
+    std::uint8_t code;
+    char lineDrawing;
+    char ascii;
+  };
+  const Line lines[] = {
+      {196, 'q', '-'}, {205, 'q', '='}, {179, 'x', '|'}, {186, 'x', '|'}, {201, 'l', '+'},
+      {187, 'k', '+'}, {200, 'm', '+'}, {188, 'j', '+'}, {202, 'v', '+'}, {197, 'n', '+'},
+      {223, 'o', '-'}, {219, '0', '#'}, {16, '+', '>'},  {17, ',', '<'},  {155, 0, 'c'},
+  };
+  for (const Line& line : lines) {
+    const NarrowGlyph glyph = Cp437ToNarrow(line.code);
+    EXPECT_EQ(glyph.lineDrawing, line.lineDrawing) << "code " << int{line.code};
+    EXPECT_EQ(glyph.ascii, line.ascii) << "code " << int{line.code};
+  }
+}
+
+}  // namespace
+}  // namespace torve
