@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The real program: the report printed to a file, an option changed and saved
+# with F5, the average-cost table written with Ctrl+F4, and F10.
+# Arguments: the torve binary and the source directory.
+source "$(dirname "$0")/lib.sh"
+torve="$(realpath "$1")"
+data="$(realpath "$2")/data"
+
+start_worksheet() {
+  start_torve "$torve" "$data" TERM=tmux-256color LC_ALL=C.UTF-8 || return 1
+  wait_for_text "Total Bill"
+}
+
+# A Medium customer of 250 kW and 50000 kWh.
+medium_bill() {
+  start_worksheet || return 1
+  send_keys Enter
+  send_text 250
+  send_keys Enter Enter
+  send_text 50000
+  send_keys Enter
+  wait_for_text "(up to 50000 kWh)"
+}
+
+prints_to_a_file() {
+  medium_bill || return 1
+  send_keys F2
+  wait_for_text "PRINT MENU" || return 1
+  send_text "May 2026"
+  send_keys Enter
+  send_text F
+  send_text "my report"
+  send_keys Enter
+  wait_for_text "MYREPORT.PRN" || return 1
+  send_keys F2
+  wait_for_gone "PRINT MENU" || return 1
+  local report="$TORVE_WORK/MYREPORT.PRN"
+  [ -f "$report" ] || { echo "no report file" >&2; return 1; }
+  grep -q "QUILLONBROOKE COMPANY" "$report" && grep -q "BILLING PERIOD:  May 2026" "$report" &&
+    grep -q "Billing Demand:              250 KW" "$report" &&
+    grep -q $'\r$' "$report" && ! grep -q $'\f' "$report"
+}
+
+saves_an_option() {
+  start_worksheet || return 1
+  send_keys F8
+  wait_for_text "OPTIONS SCREEN" || return 1
+  send_keys Right F5
+  wait_for_gone "OPTIONS SCREEN" || return 1
+  tr -d '\r' <"$TORVE_WORK/DEFAULT.DAT" | grep -qx '"Calculation Method:  1=Standard, 2=Shortcut",2'
+}
+
+exports_the_average_cost_table() {
+  medium_bill || return 1
+  local before
+  before="$(capture | sed -n '10,25p')"
+  send_keys C-F4
+  local deadline=$((SECONDS + WAIT_TIMEOUT))
+  until [ -f "$TORVE_WORK/kw250" ] && [ "$(wc -l <"$TORVE_WORK/kw250")" -eq 73 ]; do
+    ((SECONDS <= deadline)) || { echo "no complete kw250" >&2; return 1; }
+    sleep 0.05
+  done
+  sleep 0.2
+  [ "$(capture | sed -n '10,25p')" = "$before" ] || { echo "the bill changed" >&2; return 1; }
+  head -c 12 "$TORVE_WORK/kw250" | grep -q '"KW=",250'
+}
+
+quits_with_f10() {
+  start_worksheet || return 1
+  send_keys F10
+  wait_for_exit || return 1
+  [ "$(exit_status)" = 0 ] && wait_for_text "ZR Calculator Active for:" &&
+    capture | grep -qF "Look to Quillonbrooke for the Best Rates and Service!"
+}
+
+check "print to a file" prints_to_a_file
+check "an option saved with F5" saves_an_option
+check "Ctrl+F4 writes kw250" exports_the_average_cost_table
+check "F10 quits" quits_with_f10
+finish
