@@ -18,15 +18,7 @@ namespace {
 
 constexpr std::size_t kHoursInMonthRate = 4;
 
-constexpr std::string_view kMinimumBillHeading = "   MINIMUM BILL";
 constexpr std::string_view kLoadFactorPicture = "   Load Factor = ###.#%";
-constexpr std::string_view kBaseChargeLabel = "1. Base Charge";
-constexpr std::string_view kDemandChargeLabel = "2. Demand Charge        ";
-constexpr std::string_view kEnergyChargeLabel = "3. Energy Charge        ";
-constexpr std::string_view kFuelCostLabel = "4. Fuel Cost            ";
-constexpr std::string_view kExcessReactiveLabel = "5. Excess Reactive      ";
-constexpr std::string_view kRateAdjustmentLabel = "6. Rate Adjustment  ";
-constexpr std::string_view kSalesTaxLabel = "7. Sales Tax ";
 
 constexpr int kLabelColumn = 3;
 constexpr std::size_t kRowWidth = 76;
@@ -91,7 +83,7 @@ void ShowHoursInMonthBill(Program& program) {
 
   panel.Blank(10, amount);
   if (program.state.minimumBillFlag == "ON") {
-    panel.Heading(11, kMinimumBillHeading, amount);
+    panel.Heading(11, MINIMUM_BILL_HEADING, amount);
   } else {
     panel.Blank(11, amount);
   }
@@ -100,23 +92,24 @@ void ShowHoursInMonthBill(Program& program) {
   WriteNumberField(program.video(), NumberText(bill.loadFactorPercent), loadFactor, amount, amount,
                    0, 12, kLabelColumn);
   panel.Blank(13);
-  panel.DollarLine(14, kBaseChargeLabel, rates.hlfBaseCharge);
+  panel.DollarLine(14, BASE_CHARGE_LABEL, rates.hlfBaseCharge);
   panel.Quantity(15,
-                 {kDemandChargeLabel, KW_TIMES, PER_KW_EQUALS, NumberText(inputs.billingDemandKw),
+                 {DEMAND_CHARGE_LABEL, KW_TIMES, PER_KW_EQUALS, NumberText(inputs.billingDemandKw),
                   NumberText(rates.hlfDemandPrice), PRICE_PICTURE, bill.hlfDemandCharge, true});
   panel.Quantity(
-      16, {kEnergyChargeLabel, KWH_TIMES, PER_KWH_EQUALS, NumberText(bill.billedEnergyKwh),
+      16, {ENERGY_CHARGE_LABEL, KWH_TIMES, PER_KWH_EQUALS, NumberText(bill.billedEnergyKwh),
            NumberText(rates.hlfEnergyPrice), ENERGY_PRICE_PICTURE, bill.hlfEnergyCharge, true});
-  panel.Quantity(17, {kFuelCostLabel, KWH_TIMES, PER_KWH_EQUALS, NumberText(inputs.energyKwh),
-                      NumberText(program.settings.fcrRate), ENERGY_PRICE_PICTURE, bill.fuelCost});
   panel.Quantity(
-      18, {kExcessReactiveLabel, RKVA_TIMES, PER_RKVA_EQUALS, NumberText(inputs.excessReactiveRkva),
-           NumberText(rates.excessReactivePrice[kHoursInMonthRate]), PRICE_PICTURE,
-           bill.excessReactiveCharge});
+      17, {SHORTCUT_ITEM_LABELS.fuelCost, KWH_TIMES, PER_KWH_EQUALS, NumberText(inputs.energyKwh),
+           NumberText(program.settings.fcrRate), ENERGY_PRICE_PICTURE, bill.fuelCost});
+  panel.Quantity(18, {SHORTCUT_ITEM_LABELS.excessReactive, RKVA_TIMES, PER_RKVA_EQUALS,
+                      NumberText(inputs.excessReactiveRkva),
+                      NumberText(rates.excessReactivePrice[kHoursInMonthRate]), PRICE_PICTURE,
+                      bill.excessReactiveCharge});
   panel.Rule(19);
   panel.DollarLine(20, SUB_TOTAL_LABEL, bill.subtotal);
-  panel.RateAdjustment(21, kRateAdjustmentLabel, bill.rateAdjAmount);
-  panel.SalesTax(22, kSalesTaxLabel, bill.salesTax);
+  panel.RateAdjustment(21, SHORTCUT_ITEM_LABELS.rateAdjustment, bill.rateAdjAmount);
+  panel.SalesTax(22, SHORTCUT_ITEM_LABELS.salesTax, bill.salesTax);
   panel.Rule(23);
   panel.DollarLine(24, TOTAL_BILL_LABEL, bill.totalBill);
   panel.Blank(25);

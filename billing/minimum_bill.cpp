@@ -9,13 +9,7 @@ namespace torve {
 
 namespace {
 
-constexpr std::string_view kHeading = "   MINIMUM BILL";
-constexpr std::string_view kBaseChargeLabel = "1. Base Charge";
 constexpr std::string_view kDemandChargeLabel = "2. Demand Charge  ";
-constexpr std::string_view kFuelCostLabel = "3. Fuel Cost            ";
-constexpr std::string_view kExcessReactiveLabel = "4. Excess Reactive      ";
-constexpr std::string_view kRateAdjustmentLabel = "5. Rate Adjustment  ";
-constexpr std::string_view kSalesTaxLabel = "6. Sales Tax ";
 constexpr std::string_view kDemandUnit = " KW)";
 
 constexpr int kLabelColumn = 3;
@@ -47,9 +41,9 @@ void ShowMinimumBill(Program& program) {
 
   panel.Blank(10);
   panel.Blank(11);
-  panel.Heading(12, kHeading, panel.amountAttribute());
+  panel.Heading(12, MINIMUM_BILL_HEADING, panel.amountAttribute());
   panel.Blank(13);
-  panel.DollarLine(14, kBaseChargeLabel, rates.Cell(r, 1, 1, 1));
+  panel.DollarLine(14, BASE_CHARGE_LABEL, rates.Cell(r, 1, 1, 1));
 
   panel.Text(15, kLabelColumn, kDemandChargeLabel);
   panel.Text(15, kUnitColumn, KW_TIMES);
@@ -61,16 +55,17 @@ void ShowMinimumBill(Program& program) {
   panel.Number(15, kPriceColumn, NumberText(rates.minBillDemandPrice[rateIndex]), PRICE_PICTURE);
   panel.Number(15, kAmountColumn, NumberText(bill.minBillDemandCharge), AMOUNT_PICTURE);
 
-  panel.Quantity(16, {kFuelCostLabel, KWH_TIMES, PER_KWH_EQUALS, NumberText(inputs.energyKwh),
-                      NumberText(program.settings.fcrRate), ENERGY_PRICE_PICTURE, bill.fuelCost});
   panel.Quantity(
-      17,
-      {kExcessReactiveLabel, RKVA_TIMES, PER_RKVA_EQUALS, NumberText(inputs.excessReactiveRkva),
-       NumberText(rates.excessReactivePrice[rateIndex]), PRICE_PICTURE, bill.excessReactiveCharge});
+      16, {STANDARD_ITEM_LABELS.fuelCost, KWH_TIMES, PER_KWH_EQUALS, NumberText(inputs.energyKwh),
+           NumberText(program.settings.fcrRate), ENERGY_PRICE_PICTURE, bill.fuelCost});
+  panel.Quantity(
+      17, {STANDARD_ITEM_LABELS.excessReactive, RKVA_TIMES, PER_RKVA_EQUALS,
+           NumberText(inputs.excessReactiveRkva), NumberText(rates.excessReactivePrice[rateIndex]),
+           PRICE_PICTURE, bill.excessReactiveCharge});
   panel.Rule(18);
   panel.DollarLine(19, SUB_TOTAL_LABEL, bill.minBillSubtotal);
-  panel.RateAdjustment(20, kRateAdjustmentLabel, bill.minBillRateAdjAmount);
-  panel.SalesTax(21, kSalesTaxLabel, bill.minBillSalesTax);
+  panel.RateAdjustment(20, STANDARD_ITEM_LABELS.rateAdjustment, bill.minBillRateAdjAmount);
+  panel.SalesTax(21, STANDARD_ITEM_LABELS.salesTax, bill.minBillSalesTax);
   panel.Rule(22);
   panel.DollarLine(23, TOTAL_BILL_LABEL, bill.minBillTotal);
   panel.Blank(24);

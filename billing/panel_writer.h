@@ -25,6 +25,26 @@ inline constexpr std::string_view PER_RKVA_EQUALS = " $/RKVA =";
 
 inline constexpr std::string_view TOTAL_BILL_LABEL = "   Total Bill";
 inline constexpr std::string_view SUB_TOTAL_LABEL = "   Sub Total";
+inline constexpr std::string_view BASE_CHARGE_LABEL = "1. Base Charge";
+inline constexpr std::string_view MINIMUM_BILL_HEADING = "   MINIMUM BILL";
+
+// The numbered items after the energy: items 3 to 6 of the standard and
+// minimum-bill panels, 4 to 7 of the shortcut and hours-in-month panels.
+struct ItemLabels {
+  std::string_view fuelCost;
+  std::string_view excessReactive;
+  std::string_view rateAdjustment;
+  std::string_view salesTax;
+};
+inline constexpr ItemLabels STANDARD_ITEM_LABELS{"3. Fuel Cost            ",
+                                                 "4. Excess Reactive      ", "5. Rate Adjustment  ",
+                                                 "6. Sales Tax "};
+inline constexpr ItemLabels SHORTCUT_ITEM_LABELS{"4. Fuel Cost            ",
+                                                 "5. Excess Reactive      ", "6. Rate Adjustment  ",
+                                                 "7. Sales Tax "};
+// Items 2 and 3 of the shortcut and hours-in-month panels.
+inline constexpr std::string_view DEMAND_CHARGE_LABEL = "2. Demand Charge        ";
+inline constexpr std::string_view ENERGY_CHARGE_LABEL = "3. Energy Charge        ";
 
 // Attribute of the pictures' literal characters in every panel.
 inline constexpr int PANEL_LITERAL_ATTRIBUTE = 30;

@@ -22,12 +22,6 @@ constexpr std::array<float, 3> kHoursUseBlockTops{200, 400, 600};
 
 constexpr std::string_view kHeading = "   SHORTCUT METHOD";
 constexpr std::string_view kCorrectionFactorLabel = "1. Correction Factor";
-constexpr std::string_view kDemandChargeLabel = "2. Demand Charge        ";
-constexpr std::string_view kEnergyChargeLabel = "3. Energy Charge        ";
-constexpr std::string_view kFuelCostLabel = "4. Fuel Cost            ";
-constexpr std::string_view kExcessReactiveLabel = "5. Excess Reactive      ";
-constexpr std::string_view kRateAdjustmentLabel = "6. Rate Adjustment  ";
-constexpr std::string_view kSalesTaxLabel = "7. Sales Tax ";
 
 constexpr int kEndRow = 25;
 constexpr int kEndColumn = 3;
@@ -99,21 +93,22 @@ void ShowShortcutBill(Program& program) {
   panel.Blank(13);
   panel.DollarLine(14, kCorrectionFactorLabel, bill.correctionFactor);
   panel.Quantity(
-      15, {kDemandChargeLabel, KW_TIMES, PER_KW_EQUALS, NumberText(inputs.billingDemandKw),
+      15, {DEMAND_CHARGE_LABEL, KW_TIMES, PER_KW_EQUALS, NumberText(inputs.billingDemandKw),
            NumberText(rates.Cell(r, block, step, 2)), PRICE_PICTURE, bill.shortcutDemandCharge});
-  panel.Quantity(16, {kEnergyChargeLabel, KWH_TIMES, PER_KWH_EQUALS, NumberText(inputs.energyKwh),
+  panel.Quantity(16, {ENERGY_CHARGE_LABEL, KWH_TIMES, PER_KWH_EQUALS, NumberText(inputs.energyKwh),
                       NumberText(rates.Cell(r, block, step, 3)), ENERGY_PRICE_PICTURE,
                       bill.shortcutEnergyCharge});
-  panel.Quantity(17, {kFuelCostLabel, KWH_TIMES, PER_KWH_EQUALS, NumberText(inputs.energyKwh),
-                      NumberText(program.settings.fcrRate), ENERGY_PRICE_PICTURE, bill.fuelCost});
   panel.Quantity(
-      18,
-      {kExcessReactiveLabel, RKVA_TIMES, PER_RKVA_EQUALS, NumberText(inputs.excessReactiveRkva),
-       NumberText(rates.excessReactivePrice[rateIndex]), PRICE_PICTURE, bill.excessReactiveCharge});
+      17, {SHORTCUT_ITEM_LABELS.fuelCost, KWH_TIMES, PER_KWH_EQUALS, NumberText(inputs.energyKwh),
+           NumberText(program.settings.fcrRate), ENERGY_PRICE_PICTURE, bill.fuelCost});
+  panel.Quantity(
+      18, {SHORTCUT_ITEM_LABELS.excessReactive, RKVA_TIMES, PER_RKVA_EQUALS,
+           NumberText(inputs.excessReactiveRkva), NumberText(rates.excessReactivePrice[rateIndex]),
+           PRICE_PICTURE, bill.excessReactiveCharge});
   panel.Rule(19);
   panel.DollarLine(20, SUB_TOTAL_LABEL, bill.subtotal);
-  panel.RateAdjustment(21, kRateAdjustmentLabel, bill.rateAdjAmount);
-  panel.SalesTax(22, kSalesTaxLabel, bill.salesTax);
+  panel.RateAdjustment(21, SHORTCUT_ITEM_LABELS.rateAdjustment, bill.rateAdjAmount);
+  panel.SalesTax(22, SHORTCUT_ITEM_LABELS.salesTax, bill.salesTax);
   panel.Rule(23);
   panel.DollarLine(24, TOTAL_BILL_LABEL, bill.totalBill);
   panel.Blank(25);

@@ -25,17 +25,12 @@ struct StepSizes {
 constexpr StepSizes kSmallSteps{25, 2975, 190000};
 constexpr StepSizes kLargerSteps{3000, 7000, 190000};
 
-constexpr std::string_view kBaseChargeLabel = "1. Base Charge";
 constexpr std::string_view kEnergyChargeLabel = "2. Energy Charge";
 constexpr std::string_view kFirstStepLabel = "   <200 x Billing Demand";
 constexpr std::string_view kSecondStepOpening = "    (up to";
 constexpr std::string_view kSecondStepClosing = " kWh)";
 constexpr std::array<std::string_view, 5> kBlockLabels = {
     "", "", "   >200 x Billing Demand", "   >400 x Billing Demand", "   >600 x Billing Demand"};
-constexpr std::string_view kFuelCostLabel = "3. Fuel Cost            ";
-constexpr std::string_view kExcessReactiveLabel = "4. Excess Reactive      ";
-constexpr std::string_view kRateAdjustmentLabel = "5. Rate Adjustment  ";
-constexpr std::string_view kSalesTaxLabel = "6. Sales Tax ";
 constexpr std::size_t kStepLabelWidth = 24;
 
 constexpr int kFirstRow = 10;
@@ -126,7 +121,7 @@ void ShowStandardBill(Program& program) {
 
   int row = kFirstRow;
   panel.Blank(row++);
-  panel.DollarLine(row++, kBaseChargeLabel, rates.Cell(r, 1, 1, 1));
+  panel.DollarLine(row++, BASE_CHARGE_LABEL, rates.Cell(r, 1, 1, 1));
   panel.Heading(row++, kEnergyChargeLabel, panel.labelAttribute());
 
   const int steps = r == kLargeRate ? 4 : 3;
@@ -144,15 +139,15 @@ void ShowStandardBill(Program& program) {
                            NumberText(bill.blockKwh[block]), NumberText(rates.Cell(r, block, 1, 3)),
                            ENERGY_PRICE_PICTURE, bill.blockCharge[block]});
   }
-  panel.Quantity(row++,
-                 {kFuelCostLabel, KWH_TIMES, PER_KWH_EQUALS, NumberText(inputs.energyKwh),
-                  NumberText(program.settings.fcrRate), ENERGY_PRICE_PICTURE, bill.fuelCost});
-  panel.Quantity(
-      row++,
-      {kExcessReactiveLabel, RKVA_TIMES, PER_RKVA_EQUALS, NumberText(inputs.excessReactiveRkva),
-       NumberText(rates.excessReactivePrice[rateIndex]), PRICE_PICTURE, bill.excessReactiveCharge});
-  panel.RateAdjustment(row++, kRateAdjustmentLabel, bill.rateAdjAmount);
-  panel.SalesTax(row++, kSalesTaxLabel, bill.salesTax);
+  panel.Quantity(row++, {STANDARD_ITEM_LABELS.fuelCost, KWH_TIMES, PER_KWH_EQUALS,
+                         NumberText(inputs.energyKwh), NumberText(program.settings.fcrRate),
+                         ENERGY_PRICE_PICTURE, bill.fuelCost});
+  panel.Quantity(row++, {STANDARD_ITEM_LABELS.excessReactive, RKVA_TIMES, PER_RKVA_EQUALS,
+                         NumberText(inputs.excessReactiveRkva),
+                         NumberText(rates.excessReactivePrice[rateIndex]), PRICE_PICTURE,
+                         bill.excessReactiveCharge});
+  panel.RateAdjustment(row++, STANDARD_ITEM_LABELS.rateAdjustment, bill.rateAdjAmount);
+  panel.SalesTax(row++, STANDARD_ITEM_LABELS.salesTax, bill.salesTax);
   panel.Rule(row++);
   panel.DollarLine(row++, TOTAL_BILL_LABEL, bill.totalBill);
   while (row <= kLastRow) panel.Blank(row++);

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "billing/recalculate.h"
+#include "tests/billing/billing_fixture.h"
+
+namespace torve {
+namespace {
+
+using billing_testing::NewProgram;
+using billing_testing::SetBill;
+using billing_testing::TestProgram;
+
+// One bill of each panel, the longest names and texts included.
+struct PanelBill {
+  const char* name;
+  std::int16_t method;
+  std::int16_t rate;
+  std::int32_t demandKw;
+  std::int32_t energyKwh;
+  const char* taxText;
+};
+
+const PanelBill kBills[] = {
+    {"Large, four step rows", 1, 3, 1200, 1000000, "6.125"},
+    {"Small", 1, 1, 20, 10000, "6"},
+    {"Medium", 1, 2, 100, 50000, "0"},
+    {"minimum bill", 1, 2, 500, 100, "4.5"},
+    {"shortcut", 2, 1, 20, 5000, "6"},
+    {"hours in month", 1, 4, 10000, 5399999, "6"},
+};
+
+void Show(TestProgram& t, const PanelBill& bill) {
+  t.program.settings.calcMethod = bill.method;
+  SetBill(t.program, bill.rate, bill.demandKw, bill.energyKwh, 12.5f, bill.taxText);
+  RecalculateBill(t.program);
+}
+
+// The bill area: characters of columns 3 to 79, attributes of columns 3 to 78.
+std::vector<std::string> BillArea(const TestProgram& t) {
+  std::vector<std::string> area;
+  for (int row = 10; row <= 25; ++row) {
+    area.push_back(t.Text(row, 3, 77));
+    area.push_back(t.Attributes(row).substr(2, 76));
+  }
+  return area;
+}
+
+TEST(PanelRedraw, NothingOfAnEarlierPanelStays) {
+  for (const PanelBill& before : kBills) {
+    for (const PanelBill& after : kBills) {
+      SCOPED_TRACE(::testing::Message() << before.name << ", then " << after.name);
+      auto fresh = NewProgram();
+      Show(*fresh, after);
+      auto t = NewProgram();
+      Show(*t, before);
+      Show(*t, after);
+      EXPECT_EQ(BillArea(*t), BillArea(*fresh));
+    }
+  }
+}
+
+TEST(PanelRedraw, LongAdjustmentNameLeavesNothingBehind) {
+  auto fresh = NewProgram();
+  Show(*fresh, kBills[1]);
+  auto t = NewProgram();
+  t->program.rates.rateAdjName = std::string(60, 'X');
+  Show(*t, kBills[0]);
+  t->program.rates.rateAdjName = fresh->program.rates.rateAdjName;
+  Show(*t, kBills[1]);
+  EXPECT_EQ(BillArea(*t), BillArea(*fresh));
+}
+
+}  // namespace
+}  // namespace torve
