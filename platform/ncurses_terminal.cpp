@@ -200,6 +200,8 @@ NcursesTerminal::Screen::Screen(Console& console, Clock& clock)
   // Only the character set: numbers must keep their decimal point.
   std::setlocale(LC_CTYPE, "");
   utf8_ = LocaleIsUtf8();
+  // The size the terminal reports, not stale LINES and COLUMNS of the environment.
+  use_tioctl(TRUE);
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     const char* term = std::getenv("TERM");

@@ -2,6 +2,20 @@
 
 namespace torve {
 
+namespace {
+
+// Rough brightness of a PC colour, in thousandths (luma of the CGA palette).
+int Brightness(int pcColour) {
+  const int level = (pcColour & 8) != 0 ? 1000 : 667;
+  const int extra = (pcColour & 8) != 0 ? 333 : 0;
+  const int red = (pcColour & 4) != 0 ? level : extra;
+  const int green = (pcColour & 2) != 0 ? level : extra;
+  const int blue = (pcColour & 1) != 0 ? level : extra;
+  return (299 * red + 587 * green + 114 * blue) / 1000;
+}
+
+}  // namespace
+
 TerminalStyle StyleForAttribute(std::uint8_t attribute, int colours) {
   const int foreground = attribute & 15;
   const int background = (attribute >> 4) & 7;
@@ -15,8 +29,8 @@ TerminalStyle StyleForAttribute(std::uint8_t attribute, int colours) {
     style.background = PcToAnsiColour(background);
     style.bold = (foreground & 8) != 0;
   } else {
-    // The monochrome adapter's reading: a lit background is inverse video.
-    style.reverse = background != 0;
+    // Dark text on a lighter ground is inverse video, as on a monochrome screen.
+    style.reverse = Brightness(background) > Brightness(foreground);
     style.bold = (foreground & 8) != 0;
   }
   return style;

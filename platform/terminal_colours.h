@@ -17,7 +17,7 @@ struct TerminalStyle {
   int background = 0;
   bool bold = false;     // bright foreground on a terminal of 8 colours
   bool blink = false;    // bit 7
-  bool reverse = false;  // dark on light on a terminal without colours
+  bool reverse = false;  // dark on light, on a terminal without colours
   bool operator==(const TerminalStyle&) const = default;
 };
 

@@ -47,6 +47,17 @@ shrink_and_grow() {
   wait_for_text "KEY 4: x62" && screen_intact
 }
 
+# Sizes left in the environment by a shell are stale; the terminal's own count.
+stale_environment_size() {
+  start_pane env LINES=10 COLUMNS=40 TERM=tmux-256color LC_ALL=C.UTF-8 "$probe" || return 1
+  wait_for_text "TORVE terminal probe" && screen_intact_but_list
+}
+
+screen_intact_but_list() {
+  [ "$(row 25)" = "ROW 25$(printf '%73s')#" ] || { show_screen >&2; return 1; }
+}
+
 check "shrink to 40 x 10 and grow back" shrink_and_grow
+check "LINES and COLUMNS of the environment ignored" stale_environment_size
 
 finish

@@ -27,8 +27,14 @@ TEST(TerminalColoursTest, AttributeOnTerminalsOfEachKind) {
       {0xF1, 8, {4, 7, false, true, false}},
       {0x08, 16, {8, 0, false, false, false}},  // dark grey
       {0x08, 8, {0, 0, true, false, false}},
-      {0x70, 0, {7, 0, false, false, true}},  // monochrome: inverse
+      // Without colours: dark on light is inverse video, bright is bold.
+      {0x70, 0, {7, 0, false, false, true}},
+      {0xF1, 0, {7, 0, false, true, true}},
+      {0x30, 0, {7, 0, false, false, true}},
+      {0x17, 0, {7, 0, false, false, false}},
+      {0x1E, 0, {7, 0, true, false, false}},
       {0x0F, 0, {7, 0, true, false, false}},
+      {0x00, 0, {7, 0, false, false, false}},
       {0x87, 0, {7, 0, false, true, false}},
   };
   for (const Case& c : cases) {
