@@ -25,7 +25,7 @@ struct RestoreState {
   termios modes{};
   char sequence[TerminalRestore::kMaxSequence] = {};
   std::size_t length = 0;
-  bool armed = false;
+  bool inUse = false;
   std::array<struct sigaction, kSignals.size()> previous{};
 };
 
@@ -59,31 +59,32 @@ void RestoreAndReraise(int signalNumber) {
 
 TerminalRestore::TerminalRestore(int inputFd, int outputFd) {
   RestoreState& state = State();
-  if (state.armed) throw std::logic_error("a terminal restore is already armed");
+  if (state.inUse) throw std::logic_error("there is a terminal restore already");
+  state.inUse = true;
   state.inputFd = inputFd;
   state.outputFd = outputFd;
   state.haveModes = ::tcgetattr(inputFd, &state.modes) == 0;
   state.length = 0;
+  // The actions from before curses installs its own; Disarm puts these back.
+  for (std::size_t i = 0; i < kSignals.size(); ++i) {
+    ::sigaction(kSignals[i], nullptr, &state.previous[i]);
+  }
 }
 
 TerminalRestore::~TerminalRestore() {
   Disarm();
+  State().inUse = false;
 }
 
 void TerminalRestore::Arm(std::string_view restoreSequence) {
   RestoreState& state = State();
-  if (armed_) Disarm();
-  if (state.armed) throw std::logic_error("a terminal restore is already armed");
   state.length = std::min(restoreSequence.size(), kMaxSequence);
   std::memcpy(state.sequence, restoreSequence.data(), state.length);
   struct sigaction action {};
   action.sa_handler = RestoreAndReraise;
   sigemptyset(&action.sa_mask);
   for (const int signalNumber : kSignals) sigaddset(&action.sa_mask, signalNumber);
-  for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    ::sigaction(kSignals[i], &action, &state.previous[i]);
-  }
-  state.armed = true;
+  for (const int signalNumber : kSignals) ::sigaction(signalNumber, &action, nullptr);
   armed_ = true;
 }
 
@@ -93,7 +94,6 @@ void TerminalRestore::Disarm() {
   for (std::size_t i = 0; i < kSignals.size(); ++i) {
     ::sigaction(kSignals[i], &state.previous[i], nullptr);
   }
-  state.armed = false;
   armed_ = false;
 }
 

@@ -7,24 +7,25 @@ namespace torve {
 // Puts the terminal back when the process dies without unwinding: on SIGTERM,
 // SIGHUP and SIGINT, and on crashes (SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL).
 // The handler writes a precomputed byte string and restores the saved terminal
-// modes, then lets the signal take its default course. At most one is armed in
-// a process at a time.
+// modes, then lets the signal take its default course. One at a time in a
+// process.
 class TerminalRestore {
  public:
   static constexpr std::size_t kMaxSequence = 512;
 
-  // Saves the modes of the terminal on inputFd as they are now, before curses
-  // changes them; the sequence will go to outputFd.
+  // Saves the modes of the terminal on inputFd and the signal actions as they
+  // are now, before curses changes them; the sequence will go to outputFd.
+  // Throws std::logic_error while another TerminalRestore exists.
   TerminalRestore(int inputFd, int outputFd);
   ~TerminalRestore();
   TerminalRestore(const TerminalRestore&) = delete;
   TerminalRestore& operator=(const TerminalRestore&) = delete;
 
-  // Installs the handlers. The sequence (cut to kMaxSequence bytes) typically
-  // leaves the alternate screen, shows the cursor and resets the attributes.
-  // Throws std::logic_error when another TerminalRestore is armed.
+  // Installs the handlers (again, with a new sequence, if armed). The sequence
+  // (cut to kMaxSequence bytes) typically leaves the alternate screen, shows
+  // the cursor and resets the attributes.
   void Arm(std::string_view restoreSequence);
-  // Puts back the signal actions that were in force before Arm.
+  // Puts back the signal actions saved by the constructor.
   void Disarm();
 
  private:

@@ -10,6 +10,8 @@
 # The server, the pane and the scratch directory go away when the script exits.
 
 set -u
+# Run from inside tmux, the private server is still a server of its own.
+unset TMUX
 
 # A name of our own: tests never meet the user's tmux or each other.
 TEST_SOCKET="torve-test-$$-$RANDOM"
@@ -116,6 +118,19 @@ wait_for_text() {
     sleep 0.02
   done
   echo "--- waited ${timeout}s in vain for: $text" >&2
+  show_screen >&2
+  return 1
+}
+
+# wait_for_row n text [seconds]: until screen row n starts with the text.
+wait_for_row() {
+  local number="$1" text="$2" timeout="${3:-$WAIT_TIMEOUT}"
+  local deadline=$((SECONDS + timeout))
+  while ((SECONDS <= deadline)); do
+    [[ "$(row "$number" 2>/dev/null)" == "$text"* ]] && return 0
+    sleep 0.02
+  done
+  echo "--- waited ${timeout}s in vain for row $number to start with: $text" >&2
   show_screen >&2
   return 1
 }

@@ -107,12 +107,30 @@ TEST_F(TerminalRestoreTest, DisarmPutsThePreviousHandlersBack) {
 }
 
 TEST_F(TerminalRestoreTest, OnlyOneAtATime) {
-  TerminalRestore first(terminal_, output_[1]);
-  first.Arm("first");
-  EXPECT_THROW(TerminalRestore(terminal_, output_[1]), std::logic_error);
-  first.Disarm();
+  {
+    TerminalRestore first(terminal_, output_[1]);
+    first.Arm("first");
+    EXPECT_THROW(TerminalRestore(terminal_, output_[1]), std::logic_error);
+  }
   TerminalRestore second(terminal_, output_[1]);
   EXPECT_NO_THROW(second.Arm("second"));
+}
+
+// The actions before the restore was made come back, not those installed
+// between (by curses) and replaced by Arm.
+TEST_F(TerminalRestoreTest, DisarmRestoresTheActionsFromBeforeConstruction) {
+  EXPECT_EXIT(
+      {
+        std::signal(SIGINT, SIG_IGN);
+        TerminalRestore restore(terminal_, output_[1]);
+        std::signal(SIGINT, SIG_DFL);
+        restore.Arm("restored");
+        restore.Disarm();
+        std::raise(SIGINT);
+        std::_Exit(4);
+      },
+      ::testing::ExitedWithCode(4), "");
+  EXPECT_EQ(Written(), "");
 }
 
 TEST_F(TerminalRestoreTest, LongSequenceIsCut) {
