@@ -100,9 +100,9 @@ def shortcut_cells(rate):
     of the energy. Block b > 1: block 1 is full at 200 kWh per kW, blocks 2 to
     b-1 are full, block b holds the rest, so the bill is linear in the demand
     and the energy with the coefficients below."""
-    spec = RATES[rate]
-    base = spec["base_charge"]
-    q = [None, None] + spec["block_prices"]  # q[2..4]
+    prices = RATES[rate]
+    base = prices["base_charge"]
+    q = [None, None] + prices["block_prices"]  # q[2..4]
     cells = {}
     for step in range(1, 5):
         energy = D(class_representative(ENERGY_CLASS_TOP[rate], step))
@@ -126,10 +126,10 @@ BLOCK_LABELS = [
 
 
 def rate_file(rate):
-    spec = RATES[rate]
+    prices = RATES[rate]
     lines = [
-        '"{}","{}","{}"'.format(HEADER, spec["name"], spec["note"]),
-        ",".join(number(spec[k]) for k in ("excess_reactive", "min_bill_demand",
+        '"{}","{}","{}"'.format(HEADER, prices["name"], prices["note"]),
+        ",".join(number(prices[k]) for k in ("excess_reactive", "min_bill_demand",
                                            "min_bill_allowance")),
     ]
     cells = shortcut_cells(rate)
