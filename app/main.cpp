@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "app/start_program.h"
 #include "platform/clock.h"
@@ -18,15 +19,15 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 2;
   }
-  SystemClock clock;
+  SystemClock systemClock;
   VideoMemory video;
   Console console(video);
   DosFileSystem files(".");
   SpoolerPrinterPorts printers;
   int status = 0;
   std::string farewell;
-  {
-    NcursesTerminal terminal(console, clock);
+  try {
+    NcursesTerminal terminal(console, systemClock);
     // The terminal's clock shows the screen whenever the program pauses.
     Program program(Platform{console, terminal, terminal.clock(), terminal, files, printers});
     try {
@@ -34,11 +35,11 @@ int main(int argc, char** argv) {
     } catch (const ProgramEnd& end) {
       status = end.exitStatus;
       farewell = end.farewell;
-    } catch (const std::exception& error) {
-      terminal.Close();
-      std::fprintf(stderr, "torve: %s\n", error.what());
-      return 1;
     }
+    terminal.Close();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "torve: %s\n", error.what());
+    return 1;
   }
   std::fputs(farewell.c_str(), stdout);
   return status;
