@@ -80,15 +80,10 @@ const ErrorMessage& MessageFor(int errorNumber) {
   return kMiscellaneous;
 }
 
-void WriteAt(Console& console, int row, int column, std::string_view text) {
-  console.Locate(row, column);
-  console.Write(text);
-}
-
 void WriteCentred(Console& console, int row, std::string_view text) {
   const int column =
       static_cast<int>(std::nearbyint(41.0 - static_cast<double>(text.size()) / 2.0));
-  WriteAt(console, row, column, text);
+  console.WriteAt(row, column, text);
 }
 
 void SoundAlarm(Speaker& speaker) {
@@ -104,11 +99,11 @@ bool ShowErrorWindow(Program& program, int errorNumber) {
   console.ShowCursor(false);
   DrawWindow(program, 14, 11, 67, 20);
   SetColourRole(program, 10);
-  WriteAt(console, 11, 33, kErrorNumberLabel);
-  WriteAt(console, 11, 45, NumberText(static_cast<std::int32_t>(errorNumber)) + " ");
-  WriteAt(console, 20, 28, kPressToContinue);
+  console.WriteAt(11, 33, kErrorNumberLabel);
+  console.WriteAt(11, 45, NumberText(static_cast<std::int32_t>(errorNumber)) + " ");
+  console.WriteAt(20, 28, kPressToContinue);
   SetColourRole(program, 16);
-  WriteAt(console, 20, 34, kAnyKey);
+  console.WriteAt(20, 34, kAnyKey);
 
   const ErrorMessage& message = MessageFor(errorNumber);
   program.state.fatalErrorFlag = message.endsProgram ? "YES" : "NO";

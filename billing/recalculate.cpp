@@ -52,26 +52,21 @@ constexpr float kHoursUseShownBelow = 3000;
 constexpr std::int16_t kStandardMethod = 1;
 constexpr std::int16_t kShortcutMethod = 2;
 
-void WriteAt(Program& program, int row, int column, std::string_view text) {
-  program.console().Locate(row, column);
-  program.console().Write(text);
-}
-
 void NormaliseInputs(Program& program) {
   BillInputs& inputs = program.inputs;
   if (inputs.billingDemandKw < kMinimumDemandKw) {
     inputs.billingDemandKw = kMinimumDemandKw;
     inputs.billingDemandText = kMinimumDemandText;
-    WriteAt(program, kDemandRow, kFieldColumn, kMinimumDemandShown);
+    program.console().WriteAt(kDemandRow, kFieldColumn, kMinimumDemandShown);
   }
   if (inputs.hoursInMonth == 0) {
     inputs.hoursInMonth = 1;
     inputs.hoursInMonthText = kFewestHoursText;
-    WriteAt(program, kHoursRow, kFieldColumn, kFewestHoursShown);
+    program.console().WriteAt(kHoursRow, kFieldColumn, kFewestHoursShown);
   }
   if (inputs.hoursInMonth == kHoursInMonthCap) {
     inputs.hoursInMonthText = kMostHoursText;
-    WriteAt(program, kHoursRow, kFieldColumn, kMostHoursShown);
+    program.console().WriteAt(kHoursRow, kFieldColumn, kMostHoursShown);
   }
 }
 
@@ -80,7 +75,7 @@ void ShowHoursInMonthField(Program& program) {
   console.Locate(kHoursRow, kHoursLabelColumn);
   WriteTextAtCursor(console, kHoursInMonthLabel, program.attributes.labelAttribute);
   SetColourRole(program, kFieldRole);
-  WriteAt(program, kHoursRow, kHoursBlanksColumn, kHoursInMonthBlanks);
+  program.console().WriteAt(kHoursRow, kHoursBlanksColumn, kHoursInMonthBlanks);
   console.Locate(kHoursRow, kFieldColumn);
   WriteTextAtCursor(console, program.inputs.hoursInMonthText, program.attributes.valueAttribute);
 }
@@ -111,7 +106,7 @@ void RecalculateBill(Program& program) {
     SetColourRole(program, kFieldRole);
     std::string name = state.rateNames[static_cast<std::size_t>(inputs.selectedRate)];
     if (name.size() < kRateNameWidth) name.resize(kRateNameWidth, ' ');
-    WriteAt(program, kRateRow, kFieldColumn, name);
+    program.console().WriteAt(kRateRow, kFieldColumn, name);
   }
 
   if (inputs.selectedRate == kHoursInMonthRate) {
@@ -179,9 +174,9 @@ void ShowHoursUse(Program& program) {
     const float tenths = std::floor(hoursUse * 10.0f);
     std::string text = NumberText(tenths / 10.0f);
     if (text.size() < kHoursUseWidth) text.resize(kHoursUseWidth, ' ');
-    WriteAt(program, kHoursRow, kHoursUseColumn, text);
+    program.console().WriteAt(kHoursRow, kHoursUseColumn, text);
   } else {
-    WriteAt(program, kHoursRow, kHoursUseColumn, kHoursUseTooHigh);
+    program.console().WriteAt(kHoursRow, kHoursUseColumn, kHoursUseTooHigh);
   }
 }
 

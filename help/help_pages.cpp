@@ -90,11 +90,6 @@ constexpr std::uint8_t ESCAPE_CHARACTER = 27;
 // The last character of the key's code: F10's scan code, and also a capital D.
 constexpr std::uint8_t LEAVING_CODE = 68;
 
-void WriteAt(Program& program, int row, int column, std::string_view text) {
-  program.console().Locate(row, column);
-  program.console().Write(text);
-}
-
 void FillHelpLines(Program& program) {
   for (int line = 1; line <= LAST_LINE; ++line) {
     std::string text(HELP_TEXT[line - 1]);
@@ -106,15 +101,17 @@ void FillHelpLines(Program& program) {
 void ShowPage(Program& program, int firstLine) {
   const auto& lines = program.state.helpLines;
   SetColourRole(program, ROLE_KEY);
-  WriteAt(program, FIRST_TEXT_ROW, TEXT_COLUMN, lines[static_cast<std::size_t>(firstLine)]);
+  program.console().WriteAt(FIRST_TEXT_ROW, TEXT_COLUMN,
+                            lines[static_cast<std::size_t>(firstLine)]);
   SetColourRole(program, ROLE_TEXT);
   for (int offset = 1; offset < LINES_PER_PAGE; ++offset) {
-    WriteAt(program, FIRST_TEXT_ROW + offset, TEXT_COLUMN,
-            lines[static_cast<std::size_t>(firstLine + offset)]);
+    program.console().WriteAt(FIRST_TEXT_ROW + offset, TEXT_COLUMN,
+                              lines[static_cast<std::size_t>(firstLine + offset)]);
   }
   const int page = (firstLine - 1) / LINES_PER_PAGE + 1;
-  WriteAt(program, PAGE_ROW, TEXT_COLUMN,
-          std::string(PAGE_WORD) + " " + std::to_string(page) + " " + std::string(PAGE_COUNT_TEXT));
+  program.console().WriteAt(
+      PAGE_ROW, TEXT_COLUMN,
+      std::string(PAGE_WORD) + " " + std::to_string(page) + " " + std::string(PAGE_COUNT_TEXT));
 }
 
 bool LeavesHelp(Key key) {
@@ -126,12 +123,12 @@ bool LeavesHelp(Key key) {
 void ShowHelp(Program& program) {
   DrawWindow(program, 10, 11, 70, 20);
   SetColourRole(program, ROLE_TEXT);
-  WriteAt(program, 11, 26, SCREEN_TITLE);
-  WriteAt(program, PAGE_ROW, 65, QUIT_TEXT);
-  WriteAt(program, PAGE_ROW, 29, CONTINUE_TEXT);
+  program.console().WriteAt(11, 26, SCREEN_TITLE);
+  program.console().WriteAt(PAGE_ROW, 65, QUIT_TEXT);
+  program.console().WriteAt(PAGE_ROW, 29, CONTINUE_TEXT);
   SetColourRole(program, ROLE_KEY);
-  WriteAt(program, PAGE_ROW, 60, ESCAPE_KEY_NAME);
-  WriteAt(program, PAGE_ROW, 35, SPACE_KEY_NAME);
+  program.console().WriteAt(PAGE_ROW, 60, ESCAPE_KEY_NAME);
+  program.console().WriteAt(PAGE_ROW, 35, SPACE_KEY_NAME);
 
   FillHelpLines(program);
   int firstLine = 1;

@@ -77,11 +77,6 @@ int FieldRow(std::int16_t field) {
   return 12 + field;
 }
 
-void WriteAt(Program& program, int row, int column, std::string_view text) {
-  program.console().Locate(row, column);
-  program.console().Write(text);
-}
-
 std::string PaddedTo(std::string text, std::size_t width) {
   if (text.size() < width) text.resize(width, ' ');
   return text;
@@ -130,30 +125,33 @@ struct OptionsScreen {
     pendingMonitorType = settings.monitorType;
 
     SetColourRole(program, ROLE_TEXT);
-    WriteAt(program, 10, 34, SCREEN_TITLE);
+    program.console().WriteAt(10, 34, SCREEN_TITLE);
     SetColourRole(program, ROLE_KEY);
-    WriteAt(program, 21, 22, KEY_NAMES);
+    program.console().WriteAt(21, 22, KEY_NAMES);
     SetColourRole(program, ROLE_TEXT);
-    WriteAt(program, FieldRow(CALC_METHOD_FIELD), POINTER_COLUMN, std::string(1, POINTER));
+    program.console().WriteAt(FieldRow(CALC_METHOD_FIELD), POINTER_COLUMN, std::string(1, POINTER));
     for (std::int16_t f = CALC_METHOD_FIELD; f <= CUSTOMER_NAME_FIELD; ++f) {
-      WriteAt(program, FieldRow(f), LABEL_COLUMN, FIELD_LABELS[f - 1]);
+      program.console().WriteAt(FieldRow(f), LABEL_COLUMN, FIELD_LABELS[f - 1]);
     }
-    WriteAt(program, FieldRow(FUEL_RATE_FIELD), 51, FUEL_RATE_UNIT);
-    WriteAt(program, 21, 26, SAVE_TEXT);
-    WriteAt(program, 21, 55, QUIT_TEXT);
+    program.console().WriteAt(FieldRow(FUEL_RATE_FIELD), 51, FUEL_RATE_UNIT);
+    program.console().WriteAt(21, 26, SAVE_TEXT);
+    program.console().WriteAt(21, 55, QUIT_TEXT);
 
     SetColourRole(program, ROLE_VALUE);
-    WriteAt(program, FieldRow(FUEL_NAME_FIELD), VALUE_COLUMN, settings.fcrName);
-    WriteAt(program, FieldRow(FUEL_RATE_FIELD), VALUE_COLUMN, FuelRateText(settings.fcrRate));
-    WriteAt(program, FieldRow(LEFT_MARGIN_FIELD), VALUE_COLUMN,
-            LeftMarginText(settings.leftMargin));
-    WriteAt(program, FieldRow(CUSTOMER_NAME_FIELD), VALUE_COLUMN, program.inputs.customerName);
+    program.console().WriteAt(FieldRow(FUEL_NAME_FIELD), VALUE_COLUMN, settings.fcrName);
+    program.console().WriteAt(FieldRow(FUEL_RATE_FIELD), VALUE_COLUMN,
+                              FuelRateText(settings.fcrRate));
+    program.console().WriteAt(FieldRow(LEFT_MARGIN_FIELD), VALUE_COLUMN,
+                              LeftMarginText(settings.leftMargin));
+    program.console().WriteAt(FieldRow(CUSTOMER_NAME_FIELD), VALUE_COLUMN,
+                              program.inputs.customerName);
   }
 
   void ShowPointer() {
     SetColourRole(program, ROLE_VALUE);
     for (std::int16_t f = CALC_METHOD_FIELD; f <= CUSTOMER_NAME_FIELD; ++f) {
-      WriteAt(program, FieldRow(f), POINTER_COLUMN, std::string(1, f == field ? POINTER : ' '));
+      program.console().WriteAt(FieldRow(f), POINTER_COLUMN,
+                                std::string(1, f == field ? POINTER : ' '));
     }
   }
 
@@ -238,13 +236,13 @@ struct OptionsScreen {
     border += BORDER_JOIN;
     border.append(BORDER_RIGHT_RUN, BORDER_LINE);
     border += BORDER_RIGHT;
-    WriteAt(program, BORDER_ROW, 2, border);
+    program.console().WriteAt(BORDER_ROW, 2, border);
     SetColourRole(program, ROLE_MAIN);
-    WriteAt(program, 10, 1, std::string(ROW_10_BLANKS, ' '));
+    program.console().WriteAt(10, 1, std::string(ROW_10_BLANKS, ' '));
     SetColourRole(program, ROLE_FRAME);
-    WriteAt(program, 2, 56, PaddedTo(program.inputs.customerName, CUSTOMER_NAME_WIDTH));
+    program.console().WriteAt(2, 56, PaddedTo(program.inputs.customerName, CUSTOMER_NAME_WIDTH));
     // Blanked to its full width, so a shorter new name leaves nothing of the old.
-    WriteAt(program, 4, 24, PaddedTo(settings.fcrName, FUEL_NAME_WIDTH));
+    program.console().WriteAt(4, 24, PaddedTo(settings.fcrName, FUEL_NAME_WIDTH));
 
     if (pendingMonitorType == 1 || pendingMonitorType == 2) {
       settings.monitorType = pendingMonitorType;

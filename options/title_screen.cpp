@@ -27,11 +27,6 @@ constexpr std::int16_t ROLE_GROUND = 1;
 constexpr std::int16_t ROLE_TEXT = 10;
 constexpr std::int16_t ROLE_TITLE = 16;
 
-void WriteAt(Program& program, int row, int column, std::string_view text, bool endLine = true) {
-  program.console().Locate(row, column);
-  program.console().Write(text, endLine);
-}
-
 }  // namespace
 
 void ShowTitleScreen(Program& program) {
@@ -44,14 +39,14 @@ void ShowTitleScreen(Program& program) {
 
   DrawWindow(program, 11, 6, 70, 18);
   SetColourRole(program, ROLE_TEXT);
-  WriteAt(program, 11, 10, std::string(RULE_LENGTH, HORIZONTAL_LINE));
+  program.console().WriteAt(11, 10, std::string(RULE_LENGTH, HORIZONTAL_LINE));
   SetColourRole(program, ROLE_TEXT);
-  WriteAt(program, 7, 10, COMPANY_LINE);
-  WriteAt(program, 9, 11, std::string(VERSION_LEAD) + program.state.versionText);
+  program.console().WriteAt(7, 10, COMPANY_LINE);
+  program.console().WriteAt(9, 11, std::string(VERSION_LEAD) + program.state.versionText);
   SetColourRole(program, ROLE_GROUND);
-  WriteAt(program, 24, 17, TITLE_NOTICE, false);
+  program.console().WriteAt(24, 17, TITLE_NOTICE, false);
   SetColourRole(program, ROLE_TITLE);
-  WriteAt(program, 8, 29, PRODUCT_TITLE);
+  program.console().WriteAt(8, 29, PRODUCT_TITLE);
 
   program.console().Locate(15, 47);
   ChooseRateFamily(program);

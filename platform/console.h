@@ -29,6 +29,11 @@ class Console {
   // wrapping after column 80; with endLine it then goes to column 1 of the next
   // row. Passing row 25 scrolls the screen up.
   void Write(std::string_view text, bool endLine = true);
+  // Locate, then Write.
+  void WriteAt(int row, int column, std::string_view text, bool endLine = true) {
+    Locate(row, column);
+    Write(text, endLine);
+  }
 
   void ShowCursor(bool visible) { cursorVisible_ = visible; }
   // Scan lines of the cursor in its character cell; 6 to 7 is an underline.

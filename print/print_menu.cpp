@@ -63,42 +63,38 @@ int FieldRow(std::int16_t field) {
   return 14 + field;
 }
 
-void WriteAt(Program& program, int row, int column, std::string_view text) {
-  program.console().Locate(row, column);
-  program.console().Write(text);
-}
-
 void DrawMenu(Program& program) {
   DrawWindow(program, 14, 12, 67, 20);
   DrawChoices(program, FieldRow(kDestinationField), 38, program.settings.printDestination,
               kPrintToChoices);
   SetColourRole(program, kKeyRole);
-  WriteAt(program, 20, 53, kEscapeKeyText);
+  program.console().WriteAt(20, 53, kEscapeKeyText);
   SetColourRole(program, kTextRole);
-  WriteAt(program, 12, 36, kMenuTitle);
-  WriteAt(program, FieldRow(kServicePeriodField), 16, kServicePeriodLabel);
-  WriteAt(program, FieldRow(kDestinationField), 16, kPrintToLabel);
-  WriteAt(program, FieldRow(kFileNameField), 16, kFileNameLabel);
-  WriteAt(program, FieldRow(kMarginField), 16, kLeftMarginLabel);
-  WriteAt(program, 20, 20, kPressText);
-  WriteAt(program, 20, 29, kToPrintText);
-  WriteAt(program, 20, 58, kQuitText);
+  program.console().WriteAt(12, 36, kMenuTitle);
+  program.console().WriteAt(FieldRow(kServicePeriodField), 16, kServicePeriodLabel);
+  program.console().WriteAt(FieldRow(kDestinationField), 16, kPrintToLabel);
+  program.console().WriteAt(FieldRow(kFileNameField), 16, kFileNameLabel);
+  program.console().WriteAt(FieldRow(kMarginField), 16, kLeftMarginLabel);
+  program.console().WriteAt(20, 20, kPressText);
+  program.console().WriteAt(20, 29, kToPrintText);
+  program.console().WriteAt(20, 58, kQuitText);
   SetColourRole(program, kNormalRole);
-  WriteAt(program, FieldRow(kFileNameField), kFieldValueColumn, program.settings.printFileName);
-  WriteAt(program, FieldRow(kMarginField), kFieldValueColumn,
-          PlainNumberText(std::int32_t{program.settings.leftMargin}));
+  program.console().WriteAt(FieldRow(kFileNameField), kFieldValueColumn,
+                            program.settings.printFileName);
+  program.console().WriteAt(FieldRow(kMarginField), kFieldValueColumn,
+                            PlainNumberText(std::int32_t{program.settings.leftMargin}));
   SetColourRole(program, kHighlightRole);
-  WriteAt(program, 20, 26, kPrintKeyText);
+  program.console().WriteAt(20, 26, kPrintKeyText);
 }
 
 void ShowPointer(Program& program, std::int16_t field) {
   SetColourRole(program, kNormalRole);
-  WriteAt(program, FieldRow(field), kPointerColumn, std::string(1, kPointer));
+  program.console().WriteAt(FieldRow(field), kPointerColumn, std::string(1, kPointer));
 }
 
 void ClearPointers(Program& program) {
   for (std::int16_t field = kServicePeriodField; field <= kMarginField; ++field) {
-    WriteAt(program, FieldRow(field), kPointerColumn, " ");
+    program.console().WriteAt(FieldRow(field), kPointerColumn, " ");
   }
 }
 
@@ -123,7 +119,7 @@ void EditMenuField(Program& program, std::int16_t field) {
       std::string shown = name;
       if (shown.size() < static_cast<std::size_t>(kFileNameWidth))
         shown.resize(kFileNameWidth, ' ');
-      WriteAt(program, FieldRow(field), kFieldValueColumn, shown);
+      program.console().WriteAt(FieldRow(field), kFieldValueColumn, shown);
       break;
     }
     default: {

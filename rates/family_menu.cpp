@@ -44,11 +44,6 @@ constexpr double SINGLE_FAMILY_PAUSE_SECONDS = 0.3;
 constexpr double PAUSE_STEP_SECONDS = 0.01;
 constexpr double SHORTEST_SLEEP_SECONDS = 0.001;
 
-void WriteAt(Console& console, int row, int column, std::string_view text) {
-  console.Locate(row, column);
-  console.Write(text);
-}
-
 std::string WithoutTrailingBlanks(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
@@ -92,10 +87,10 @@ void DrawMenuLines(Program& program, const std::vector<std::string>& labels, int
     const int row = FIRST_LINE_ROW + (family - firstShown);
     const bool chosen = family == choice;
     SetColourRole(program, chosen ? ROLE_CHOSEN_LINE : ROLE_OTHER_LINE);
-    WriteAt(console, row, LABEL_COLUMN, labels[family]);
+    console.WriteAt(row, LABEL_COLUMN, labels[family]);
     SetColourRole(program, ROLE_OTHER_LINE);
-    WriteAt(console, row, LEFT_MARK_COLUMN, std::string(1, chosen ? RIGHT_TRIANGLE : ' '));
-    WriteAt(console, row, RIGHT_MARK_COLUMN, std::string(1, chosen ? LEFT_TRIANGLE : ' '));
+    console.WriteAt(row, LEFT_MARK_COLUMN, std::string(1, chosen ? RIGHT_TRIANGLE : ' '));
+    console.WriteAt(row, RIGHT_MARK_COLUMN, std::string(1, chosen ? LEFT_TRIANGLE : ' '));
   }
 }
 
@@ -106,7 +101,7 @@ std::int16_t RunMenu(Program& program, const std::vector<std::string>& labels) {
   Console& console = program.console();
   const auto count = static_cast<std::int16_t>(labels.size() - 1);
   SetColourRole(program, ROLE_PROMPT);
-  WriteAt(console, 13, 22, CHOOSE_FAMILY_PROMPT);
+  console.WriteAt(13, 22, CHOOSE_FAMILY_PROMPT);
   console.ShowCursor(false);
   std::int16_t choice = 1;
   int firstShown = 1;
@@ -136,7 +131,7 @@ void ChooseRateFamily(Program& program) {
   Console& console = program.console();
   const std::int16_t count = CountMatchingFiles(program.files(), CATALOGUE_PATTERN);
   if (count == 0) {
-    WriteAt(console, 17, 33, NO_CATALOGUE_MESSAGE);
+    console.WriteAt(17, 33, NO_CATALOGUE_MESSAGE);
     throw ProgramEnd{0, ""};
   }
 
@@ -156,7 +151,7 @@ void ChooseRateFamily(Program& program) {
   std::int16_t choice = 1;
   if (count == 1) {
     SetColourRole(program, ROLE_PROMPT);
-    WriteAt(console, 13, 30, ONE_MOMENT_MESSAGE);
+    console.WriteAt(13, 30, ONE_MOMENT_MESSAGE);
     PauseForMessage(program.clock());
     console.ShowCursor(false);
   } else {

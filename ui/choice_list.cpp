@@ -74,11 +74,6 @@ void Clamp(std::int16_t& current, std::int16_t count) {
   if (current < 1) current = 1;
 }
 
-void WriteAt(Program& program, std::int16_t row, int column, const std::string& text) {
-  program.console().Locate(row, column);
-  program.console().Write(text);
-}
-
 int ColumnOf(std::int16_t column, std::size_t index) {
   return column + static_cast<int>(index);
 }
@@ -88,7 +83,7 @@ void DrawChoice(Program& program, std::int16_t row, std::int16_t column, const C
   SetColourRole(program, role);
   const std::string cells =
       (current ? kCurrentOpen : ' ') + choice.text + (current ? kCurrentClose : ' ');
-  WriteAt(program, row, ColumnOf(column, choice.open), cells);
+  program.console().WriteAt(row, ColumnOf(column, choice.open), cells);
 }
 
 void DrawAllChoices(Program& program, std::int16_t row, std::int16_t column,
@@ -103,7 +98,7 @@ void DrawAllChoices(Program& program, std::int16_t row, std::int16_t column,
 void WriteTail(Program& program, std::int16_t row, std::int16_t column,
                const ChoiceLayout& layout) {
   if (layout.lastCaret == std::string::npos) return;
-  WriteAt(program, row, ColumnOf(column, layout.lastCaret + 1), layout.tail);
+  program.console().WriteAt(row, ColumnOf(column, layout.lastCaret + 1), layout.tail);
 }
 
 char HotLetter(const std::string& text) {
@@ -121,7 +116,7 @@ void DrawChoices(Program& program, std::int16_t row, std::int16_t column, std::i
   Clamp(current, ChoiceCount(layout));
 
   SetColourRole(program, kFocusRole);
-  WriteAt(program, row, column, layout.label);
+  program.console().WriteAt(row, column, layout.label);
   SetColourRole(program, kNormalRole);
   WriteTail(program, row, column, layout);
   DrawAllChoices(program, row, column, layout, current, kNormalRole);
@@ -137,13 +132,14 @@ void EditChoice(Program& program, std::int16_t row, std::int16_t column, std::in
   for (const Choice& choice : layout.choices) hotLetters += HotLetter(choice.text);
 
   SetColourRole(program, kFocusRole);
-  WriteAt(program, row, column, layout.label);
+  program.console().WriteAt(row, column, layout.label);
   SetColourRole(program, kNormalRole);
   for (std::size_t k = 0; k + 1 < layout.choices.size(); ++k) {
     const Choice& before = layout.choices[k];
     const Choice& after = layout.choices[k + 1];
-    WriteAt(program, row, ColumnOf(column, before.close + 1),
-            std::string(choiceString.substr(before.close + 1, after.open - before.close - 1)));
+    program.console().WriteAt(
+        row, ColumnOf(column, before.close + 1),
+        std::string(choiceString.substr(before.close + 1, after.open - before.close - 1)));
   }
   WriteTail(program, row, column, layout);
 
@@ -194,7 +190,7 @@ void EditChoice(Program& program, std::int16_t row, std::int16_t column, std::in
   }
 
   SetColourRole(program, kNormalRole);
-  WriteAt(program, row, column, layout.label);
+  program.console().WriteAt(row, column, layout.label);
 }
 
 }  // namespace torve

@@ -14,11 +14,6 @@ constexpr std::int16_t kShadowRole = 19;
 constexpr char kUpperHalfBlock = '\xDF';
 constexpr char kSingleRule = '\xC4';
 
-void WriteAt(Program& program, int row, int column, const std::string& text) {
-  program.console().Locate(row, column);
-  program.console().Write(text);
-}
-
 }  // namespace
 
 void DrawWindow(Program& program, std::int16_t left, std::int16_t top, std::int16_t right,
@@ -28,19 +23,19 @@ void DrawWindow(Program& program, std::int16_t left, std::int16_t top, std::int1
   const auto count = static_cast<std::size_t>(width);
 
   SetColourRole(program, kBodyRole);
-  WriteAt(program, top - 1, left - 1, std::string(count, kUpperHalfBlock));
+  program.console().WriteAt(top - 1, left - 1, std::string(count, kUpperHalfBlock));
   for (int row = top; row <= bottom + 1; ++row) {
-    WriteAt(program, row, left - 1, std::string(count, ' '));
+    program.console().WriteAt(row, left - 1, std::string(count, ' '));
   }
 
   SetColourRole(program, kRuleRole);
-  WriteAt(program, top + 1, left - 1, std::string(count, kSingleRule));
+  program.console().WriteAt(top + 1, left - 1, std::string(count, kSingleRule));
 
   SetColourRole(program, kShadowRole);
   for (int row = top; row <= bottom + 1; ++row) {
-    WriteAt(program, row, left - 2, " ");
+    program.console().WriteAt(row, left - 2, " ");
   }
-  WriteAt(program, bottom + 2, left - 2, std::string(count, ' '));
+  program.console().WriteAt(bottom + 2, left - 2, std::string(count, ' '));
 }
 
 }  // namespace torve

@@ -54,11 +54,6 @@ constexpr std::array kKeyNames = {
     Placed{7, 18, "F10"}, Placed{8, 4, "F6"},
 };
 
-void WriteAt(Program& program, int row, int column, const std::string& text) {
-  program.console().Locate(row, column);
-  program.console().Write(text);
-}
-
 std::string RateList(const Program& program) {
   std::string list;
   for (int rate = 1; rate <= 4; ++rate) list += program.rates.rateScheduleNames[rate] + ", ";
@@ -76,37 +71,38 @@ std::string HoursUseText(float hoursUse) {
 
 void DrawMainScreen(Program& program) {
   SetColourRole(program, kValueRole);
-  for (int row = 1; row <= 9; ++row) WriteAt(program, row, 2, FrameRow(row));
+  for (int row = 1; row <= 9; ++row) program.console().WriteAt(row, 2, FrameRow(row));
 
   SetColourRole(program, kTextRole);
-  WriteAt(program, 2, 4, kProductTitle + program.state.versionText);
-  for (const Placed& text : kFixedTexts) WriteAt(program, text.row, text.column, text.text);
+  program.console().WriteAt(2, 4, kProductTitle + program.state.versionText);
+  for (const Placed& text : kFixedTexts)
+    program.console().WriteAt(text.row, text.column, text.text);
 
   SetColourRole(program, kValueRole);
   const BillInputs& inputs = program.inputs;
-  WriteAt(program, 4, 24, program.settings.fcrName);
-  WriteAt(program, 3, 4, RateList(program));
-  WriteAt(program, 2, 56, inputs.customerName);
-  WriteAt(program, 3, 56, inputs.billingDemandText);
-  WriteAt(program, 4, 56, kFirstRateName);
-  WriteAt(program, 5, 56, inputs.energyText);
-  WriteAt(program, 6, 56, inputs.excessReactiveText);
-  WriteAt(program, 7, 56, inputs.taxPercentText);
-  WriteAt(program, 8, 56, HoursUseText(program.state.hoursUse));
+  program.console().WriteAt(4, 24, program.settings.fcrName);
+  program.console().WriteAt(3, 4, RateList(program));
+  program.console().WriteAt(2, 56, inputs.customerName);
+  program.console().WriteAt(3, 56, inputs.billingDemandText);
+  program.console().WriteAt(4, 56, kFirstRateName);
+  program.console().WriteAt(5, 56, inputs.energyText);
+  program.console().WriteAt(6, 56, inputs.excessReactiveText);
+  program.console().WriteAt(7, 56, inputs.taxPercentText);
+  program.console().WriteAt(8, 56, HoursUseText(program.state.hoursUse));
 
   DrawKeyBar(program);
 }
 
 void DrawKeyBar(Program& program) {
   SetColourRole(program, kValueRole);
-  for (const Placed& name : kKeyNames) WriteAt(program, name.row, name.column, name.text);
+  for (const Placed& name : kKeyNames) program.console().WriteAt(name.row, name.column, name.text);
 }
 
 void HideKeyBar(Program& program) {
   SetColourRole(program, kValueRole);
   for (const Placed& name : kKeyNames) {
-    WriteAt(program, name.row, name.column,
-            std::string(std::char_traits<char>::length(name.text), ' '));
+    program.console().WriteAt(name.row, name.column,
+                              std::string(std::char_traits<char>::length(name.text), ' '));
   }
 }
 

@@ -36,11 +36,6 @@ char InitialOf(const std::string& name) {
   return first == std::string::npos ? '\0' : UpperCase(name[first]);
 }
 
-void WriteAt(Program& program, int row, int column, const std::string& text) {
-  program.console().Locate(row, column);
-  program.console().Write(text);
-}
-
 std::string PaddedName(const std::string& name) {
   std::string padded = name;
   if (padded.size() < kNameWidth) padded.resize(kNameWidth, ' ');
@@ -56,11 +51,12 @@ void ChooseRate(Program& program, std::int16_t row, std::int16_t column, std::in
   const int heading = static_cast<int>(names[0].size());
   const int nameColumn = column + heading + 1;
 
-  WriteAt(program, row + kBlankedRowOffset, kBlankedColumn, std::string(kBlankedWidth, ' '));
+  program.console().WriteAt(row + kBlankedRowOffset, kBlankedColumn,
+                            std::string(kBlankedWidth, ' '));
   SetColourRole(program, kFieldRole);
-  WriteAt(program, row, column, names[0]);
+  program.console().WriteAt(row, column, names[0]);
   SetColourRole(program, kCurrentRole);
-  WriteAt(program, row, nameColumn, PaddedName(NameOf(names, rate)));
+  program.console().WriteAt(row, nameColumn, PaddedName(NameOf(names, rate)));
 
   std::string initials;
   for (std::int16_t r = lowest; r <= highest; ++r) initials += InitialOf(NameOf(names, r));
@@ -69,8 +65,8 @@ void ChooseRate(Program& program, std::int16_t row, std::int16_t column, std::in
   bool ended = false;
   while (!ended) {
     SetColourRole(program, kHintRole);
-    WriteAt(program, row, column + heading + kHintOffset,
-            lowest == highest ? kOnlyChoiceHint : kUseArrowsHint);
+    program.console().WriteAt(row, column + heading + kHintOffset,
+                              lowest == highest ? kOnlyChoiceHint : kUseArrowsHint);
     console.ShowUnderlineCursorAt(row, nameColumn);
     const Key pressed = program.keyboard().WaitKey();
     console.ShowCursor(false);
@@ -108,14 +104,14 @@ void ChooseRate(Program& program, std::int16_t row, std::int16_t column, std::in
     }
 
     SetColourRole(program, kCurrentRole);
-    WriteAt(program, row, nameColumn, PaddedName(NameOf(names, rate)));
+    program.console().WriteAt(row, nameColumn, PaddedName(NameOf(names, rate)));
     if (!ended && recalculate) recalculate();
   }
 
   SetColourRole(program, kFieldRole);
-  WriteAt(program, row, nameColumn, PaddedName(NameOf(names, rate)));
+  program.console().WriteAt(row, nameColumn, PaddedName(NameOf(names, rate)));
   SetColourRole(program, kHintRole);
-  WriteAt(program, row, column + heading + kClearOffset, std::string(kClearWidth, ' '));
+  program.console().WriteAt(row, column + heading + kClearOffset, std::string(kClearWidth, ' '));
 }
 
 }  // namespace torve
