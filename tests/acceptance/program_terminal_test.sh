@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The real program and its terminal: a resize to 40 x 10 and back loses nothing
+# of the worksheet, and SIGTERM gives the shell a clean terminal.
+# Arguments: the torve binary and the source directory.
+source "$(dirname "$0")/lib.sh"
+torve="$(realpath "$1")"
+data="$(realpath "$2")/data"
+
+resize() { tmux_ resize-window -t "$TEST_SESSION" -x "$1" -y "$2"; }
+
+type_medium_bill() {
+  send_keys Enter
+  send_text 250
+  send_keys Enter Enter
+  send_text 50000
+  send_keys Enter
+  wait_for_text "(up to 50000 kWh)"
+}
+
+survives_a_resize() {
+  start_torve "$torve" "$data" TERM=tmux-256color LC_ALL=C.UTF-8 || return 1
+  wait_for_text "Total Bill" || return 1
+  type_medium_bill || return 1
+  local before
+  before="$(capture)"
+  resize 40 10
+  wait_for_text "this one is 40 x 10." || return 1
+  # Typing goes on while the screen is hidden: past the excess reactive, 6 % tax.
+  send_keys Enter
+  send_text 6
+  send_keys Enter
+  resize 80 25
+  wait_for_text "(6%)" || return 1
+  row 5 | grep -qF "> 50000" && row 3 | grep -qF "> 250" &&
+    [ "$(capture | sed -n '11,19p')" = "$(echo "$before" | sed -n '11,19p')" ]
+}
+
+clean_after_sigterm() {
+  start_shell || return 1
+  local work="$TEST_SCRATCH/work"
+  mkdir -p "$work" && cp -R "$data"/. "$work"/
+  send_text "cd $work && sh -c 'echo \$\$ >torve.pid; exec $torve'"
+  send_keys Enter
+  wait_for_text "Total Bill" || return 1
+  type_medium_bill || return 1
+  kill -TERM "$(cat "$work/torve.pid")"
+  wait_for_gone "Total Bill" || return 1
+  # (The shell's line editor sets its own terminal modes at the prompt.)
+  local flags
+  flags="$(pane_format '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}')"
+  [ "$flags" = "0 1 0 0" ] || { echo "alternate, cursor, keypad flags: $flags" >&2; return 1; }
+  send_text "echo do''ne"
+  send_keys Enter
+  wait_for_text '$ echo do' && capture | grep -qx 'done'
+}
+
+check "a resize to 40 x 10 and back" survives_a_resize
+check "a clean terminal after SIGTERM" clean_after_sigterm
+finish
