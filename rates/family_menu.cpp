@@ -132,7 +132,8 @@ void ChooseRateFamily(Program& program) {
   const std::int16_t count = CountMatchingFiles(program.files(), CATALOGUE_PATTERN);
   if (count == 0) {
     console.WriteAt(17, 33, NO_CATALOGUE_MESSAGE);
-    throw ProgramEnd{0, ""};
+    // The screen goes when the terminal is given back: the shell gets the message too.
+    throw ProgramEnd{0, std::string(NO_CATALOGUE_MESSAGE) + "\n"};
   }
 
   std::vector<std::string> catalogueList(static_cast<std::size_t>(count) + 1,

@@ -157,7 +157,12 @@ TEST(FamilyMenuTest, NoCatalogueEndsTheProgramWithAMessage) {
   TestProgram t("{Enter}");
   t.directory.Write("FIL.TXT", "");
   t.directory.Write("XFIL1.DAT", "");
-  EXPECT_THROW(ChooseRateFamily(t.program), ProgramEnd);
+  try {
+    ChooseRateFamily(t.program);
+    FAIL() << "the menu returned";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.farewell, "No FIL*.DAT files found\n");
+  }
   EXPECT_EQ(t.Row(17), Padded(std::string(32, ' ') + "No FIL*.DAT files found", 80));
   EXPECT_EQ(t.keyboard.keysDelivered(), 0);
 }
