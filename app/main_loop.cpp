@@ -1,5 +1,7 @@
 #include "app/main_loop.h"
 
+#include <new>
+
 #include "app/error_screen.h"
 #include "app/quit_screen.h"
 #include "billing/average_cost.h"
@@ -156,6 +158,10 @@ void RunMainLoop(Program& program) {
       RunFieldCycle(program);
     } catch (const RuntimeError& error) {
       HandleRuntimeError(program, error.number());
+      resumeAtFieldCycle = true;
+    } catch (const std::bad_alloc&) {
+      // A lack of memory is run-time error 7, which the error screen ends on.
+      HandleRuntimeError(program, kErrorOutOfMemory);
       resumeAtFieldCycle = true;
     }
   }

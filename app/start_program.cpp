@@ -1,5 +1,7 @@
 #include "app/start_program.h"
 
+#include <new>
+
 #include "app/error_screen.h"
 #include "app/main_loop.h"
 #include "billing/recalculate.h"
@@ -39,6 +41,8 @@ void StartProgram(Program& program) {
     RecalculateBill(program);
   } catch (const RuntimeError& error) {
     ShowStartupErrorScreen(program, error.number());
+  } catch (const std::bad_alloc&) {
+    ShowStartupErrorScreen(program, kErrorOutOfMemory);
   }
   program.state.currentField = 0;
   program.state.lastKey = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 
 #include "app/start_program.h"
 #include "platform/runtime_error.h"
@@ -103,6 +104,27 @@ TEST(MainLoop, ANumberTooLargeShowsTheErrorAndKeepsThePreviousValue) {
   for (int row = 10; row <= 25; ++row) {
     EXPECT_EQ(w.Row(row).find("ERROR"), std::string::npos) << "the window stayed on row " << row;
   }
+}
+
+TEST(MainLoop, ALackOfMemoryShowsItsWindowAndEndsWithZeroTime) {
+  TestProgram t("{Enter}40x");
+  t.directory.CopySampleData();
+  bool failed = false;
+  std::string headline;
+  t.keyboard.OnWait([&](int delivered) {
+    if (delivered == 2 && !failed) {
+      failed = true;
+      throw std::bad_alloc();
+    }
+    if (failed) headline = t.Row(14);
+  });
+  try {
+    StartProgram(t.program);
+    FAIL() << "the program did not end";
+  } catch (const ProgramEnd&) {
+  }
+  EXPECT_EQ(headline.substr(31, 17), "NOT ENOUGH MEMORY");
+  EXPECT_EQ(t.Row(2).substr(0, 47), "ZR Calculator Active for:  0 minutes, 0 seconds");
 }
 
 TEST(MainLoop, EscapeDuringAnEditBringsBackTheOldText) {

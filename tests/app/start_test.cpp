@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "app/start_program.h"
 #include "platform/runtime_error.h"
 #include "tests/support/test_program.h"
@@ -66,6 +68,25 @@ TEST(Start, ARateFileThatEndsEarlyEndsWithError62) {
   EXPECT_EQ(s.firstRows[11].substr(32, 16), "ERROR NUMBER 62 ");
   EXPECT_EQ(s.firstRows[14].substr(25, 30), "DAMAGED OR INCORRECT DATA FILE");
   EXPECT_EQ(s.t.Row(2).substr(0, 47), "ZR Calculator Active for:  0 minutes, 0 seconds");
+}
+
+TEST(Start, ALackOfMemoryBeforeTheWorksheetShowsItsWindowAndEnds) {
+  // Two catalogues, so that the family menu waits for a key.
+  TestProgram t("{Enter}x");
+  t.directory.CopySampleData();
+  t.directory.Write("FILZS.DAT", t.directory.Read("FILZR.DAT"));
+  bool failed = false;
+  std::string headline;
+  t.keyboard.OnWait([&](int) {
+    if (!failed) {
+      failed = true;
+      throw std::bad_alloc();
+    }
+    headline = t.Row(14);
+  });
+  EXPECT_THROW(StartProgram(t.program), ProgramEnd);
+  EXPECT_EQ(headline.substr(31, 17), "NOT ENOUGH MEMORY");
+  EXPECT_EQ(t.Row(2).substr(0, 47), "ZR Calculator Active for:  0 minutes, 0 seconds");
 }
 
 TEST(Start, NoCatalogueEndsAtOnceWithItsMessage) {
