@@ -1,34 +1,95 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with libFuzzer and the sanitizers (outside the CMake
 # build) and runs each for the given number of seconds.
-#   fuzz/run.sh [seconds-per-target]
-# Corpora and crash inputs go to build-fuzz/; a crash stops the script.
+#   fuzz/run.sh [seconds-per-target] [target ...]
+# The targets are the names of fuzz/*_fuzz.cpp (data_file_fuzz, ...); all of
+# them when none is named. Seeds are read from fuzz/corpus/<target>/; the grown
+# corpora, the binaries and crash inputs go to build-fuzz/; a crash stops the
+# script. Two runs may go at once: the build is locked, the runs are not.
 set -euo pipefail
 seconds="${1:-60}"
+shift || true
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$root/build-fuzz"
-mkdir -p "$out"
+objects="$out/objects"
+mkdir -p "$objects"
 
-common_sources=(
-  "$root/platform/video_memory.cpp"
-  "$root/screen/number_text.cpp"
-  "$root/screen/number_writer.cpp"
-  "$root/screen/picture_format.cpp"
-  "$root/screen/rounded_digits.cpp"
-)
+# Every project source a target may need, compiled once into one archive; each
+# target takes from it only what it uses. The ncurses terminal and main() stay out.
+common_sources=()
+for folder in platform screen ui rates billing help options print; do
+  for source in "$root/$folder"/*.cpp; do
+    case "$(basename "$source")" in ncurses_terminal*) continue ;; esac
+    common_sources+=("$source")
+  done
+done
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -I"$root"
-       -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
+       -fno-sanitize-recover=all
        -D_GLIBCXX_ASSERTIONS -Wall -Wextra -Werror -ffp-contract=off)
+sanitizers=address,undefined
 
-for target in "$root"/fuzz/*_fuzz.cpp; do
-  name="$(basename "$target" .cpp)"
+# An object is rebuilt when it is older than its source or any header it includes.
+stale() {
+  local object="$1"
+  [[ -f "$object" && -f "$object.d" ]] || return 0
+  local dependency
+  for dependency in $(sed -e 's/^[^:]*://' -e 's/\\$//' "$object.d"); do
+    [[ "$dependency" -nt "$object" ]] && return 0
+  done
+  return 1
+}
+
+build_library() {
+  local source object
+  local archived=()
+  for source in "${common_sources[@]}"; do
+    object="$objects/$(basename "$(dirname "$source")")_$(basename "$source" .cpp).o"
+    archived+=("$object")
+    stale "$object" || continue
+    echo "== compiling ${source#"$root"/}"
+    clang++ "${flags[@]}" -fsanitize=fuzzer-no-link,$sanitizers -MMD -MF "$object.d" \
+      -c "$source" -o "$object" &
+    while (($(jobs -rp | wc -l) >= 2)); do wait -n; done
+  done
+  while (($(jobs -rp | wc -l) > 0)); do wait -n; done
+  rm -f "$out/libtorve_fuzz.a"
+  ar rcs "$out/libtorve_fuzz.a" "${archived[@]}"
+}
+
+max_length() {
+  case "$1" in
+    data_file_fuzz) echo 4096 ;;  # a catalogue and seven files
+    defaults_fuzz) echo 1024 ;;
+    *) echo 512 ;;
+  esac
+}
+
+targets=()
+if (($# == 0)); then
+  for target in "$root"/fuzz/*_fuzz.cpp; do targets+=("$(basename "$target" .cpp)"); done
+else
+  targets=("$@")
+fi
+
+exec 9>"$out/.build.lock"
+flock 9
+build_library
+for name in "${targets[@]}"; do
   echo "== $name: building"
-  clang++ "${flags[@]}" "$target" "${common_sources[@]}" -o "$out/$name"
+  clang++ "${flags[@]}" -fsanitize=fuzzer,$sanitizers "$root/fuzz/$name.cpp" \
+    "$out/libtorve_fuzz.a" -o "$out/$name"
+done
+flock -u 9
+
+for name in "${targets[@]}"; do
   corpus="$out/corpus-$name"
   mkdir -p "$corpus"
+  seeds=()
+  if [[ -d "$root/fuzz/corpus/$name" ]]; then seeds=("$root/fuzz/corpus/$name"); fi
   dictionary=()
   if [[ -f "$root/fuzz/$name.dict" ]]; then dictionary=(-dict="$root/fuzz/$name.dict"); fi
   echo "== $name: running for ${seconds}s"
-  (cd "$out" && ./"$name" "${dictionary[@]}" -max_total_time="$seconds" -max_len=512 \
-     -artifact_prefix="$out/$name-" -print_final_stats=1 "$corpus")
+  (cd "$out" && ./"$name" "${dictionary[@]}" -max_total_time="$seconds" \
+     -max_len="$(max_length "$name")" -timeout=10 \
+     -artifact_prefix="$out/$name-" -print_final_stats=1 "$corpus" "${seeds[@]}")
 done
