@@ -99,19 +99,10 @@ void ShowHoursInMonthBill(Program& program) {
   panel.Quantity(
       16, {ENERGY_CHARGE_LABEL, KWH_TIMES, PER_KWH_EQUALS, NumberText(bill.billedEnergyKwh),
            NumberText(rates.hlfEnergyPrice), ENERGY_PRICE_PICTURE, bill.hlfEnergyCharge, true});
-  panel.Quantity(
-      17, {SHORTCUT_ITEM_LABELS.fuelCost, KWH_TIMES, PER_KWH_EQUALS, NumberText(inputs.energyKwh),
-           NumberText(program.settings.fcrRate), ENERGY_PRICE_PICTURE, bill.fuelCost});
-  panel.Quantity(18, {SHORTCUT_ITEM_LABELS.excessReactive, RKVA_TIMES, PER_RKVA_EQUALS,
-                      NumberText(inputs.excessReactiveRkva),
-                      NumberText(rates.excessReactivePrice[kHoursInMonthRate]), PRICE_PICTURE,
-                      bill.excessReactiveCharge});
-  panel.Rule(19);
-  panel.DollarLine(20, SUB_TOTAL_LABEL, bill.subtotal);
-  panel.RateAdjustment(21, SHORTCUT_ITEM_LABELS.rateAdjustment, bill.rateAdjAmount);
-  panel.SalesTax(22, SHORTCUT_ITEM_LABELS.salesTax, bill.salesTax);
-  panel.Rule(23);
-  panel.DollarLine(24, TOTAL_BILL_LABEL, bill.totalBill);
+  panel.FuelAndExcessReactive(17, SHORTCUT_ITEM_LABELS,
+                              rates.excessReactivePrice[kHoursInMonthRate]);
+  panel.AdjustedTotals(19, SHORTCUT_ITEM_LABELS, bill.subtotal, bill.rateAdjAmount, bill.salesTax,
+                       bill.totalBill);
   panel.Blank(25);
 }
 

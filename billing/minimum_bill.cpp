@@ -55,19 +55,9 @@ void ShowMinimumBill(Program& program) {
   panel.Number(15, kPriceColumn, NumberText(rates.minBillDemandPrice[rateIndex]), PRICE_PICTURE);
   panel.Number(15, kAmountColumn, NumberText(bill.minBillDemandCharge), AMOUNT_PICTURE);
 
-  panel.Quantity(
-      16, {STANDARD_ITEM_LABELS.fuelCost, KWH_TIMES, PER_KWH_EQUALS, NumberText(inputs.energyKwh),
-           NumberText(program.settings.fcrRate), ENERGY_PRICE_PICTURE, bill.fuelCost});
-  panel.Quantity(
-      17, {STANDARD_ITEM_LABELS.excessReactive, RKVA_TIMES, PER_RKVA_EQUALS,
-           NumberText(inputs.excessReactiveRkva), NumberText(rates.excessReactivePrice[rateIndex]),
-           PRICE_PICTURE, bill.excessReactiveCharge});
-  panel.Rule(18);
-  panel.DollarLine(19, SUB_TOTAL_LABEL, bill.minBillSubtotal);
-  panel.RateAdjustment(20, STANDARD_ITEM_LABELS.rateAdjustment, bill.minBillRateAdjAmount);
-  panel.SalesTax(21, STANDARD_ITEM_LABELS.salesTax, bill.minBillSalesTax);
-  panel.Rule(22);
-  panel.DollarLine(23, TOTAL_BILL_LABEL, bill.minBillTotal);
+  panel.FuelAndExcessReactive(16, STANDARD_ITEM_LABELS, rates.excessReactivePrice[rateIndex]);
+  panel.AdjustedTotals(18, STANDARD_ITEM_LABELS, bill.minBillSubtotal, bill.minBillRateAdjAmount,
+                       bill.minBillSalesTax, bill.minBillTotal);
   panel.Blank(24);
   panel.Blank(25);
 }

@@ -90,6 +90,27 @@ void PanelWriter::Rule(int row) {
        std::string(kLabelWidth, ' ') + std::string(kRuleLines, kHorizontalLine) + " ");
 }
 
+void PanelWriter::FuelAndExcessReactive(int row, const ItemLabels& labels,
+                                        double excessReactivePrice) {
+  const BillInputs& inputs = program_.inputs;
+  const BillResult& bill = program_.bill;
+  Quantity(row, {labels.fuelCost, KWH_TIMES, PER_KWH_EQUALS, NumberText(inputs.energyKwh),
+                 NumberText(program_.settings.fcrRate), ENERGY_PRICE_PICTURE, bill.fuelCost});
+  Quantity(row + 1, {labels.excessReactive, RKVA_TIMES, PER_RKVA_EQUALS,
+                     NumberText(inputs.excessReactiveRkva), NumberText(excessReactivePrice),
+                     PRICE_PICTURE, bill.excessReactiveCharge});
+}
+
+void PanelWriter::AdjustedTotals(int row, const ItemLabels& labels, double subtotal,
+                                 double rateAdjustment, double salesTax, double totalBill) {
+  Rule(row);
+  DollarLine(row + 1, SUB_TOTAL_LABEL, subtotal);
+  RateAdjustment(row + 2, labels.rateAdjustment, rateAdjustment);
+  SalesTax(row + 3, labels.salesTax, salesTax);
+  Rule(row + 4);
+  DollarLine(row + 5, TOTAL_BILL_LABEL, totalBill);
+}
+
 void PanelWriter::RateAdjustment(int row, std::string_view label, double amount) {
   Text(row, kFirstColumn, label);
   Text(row, kAdjustmentTextColumn, RateAdjustmentText(program_.rates.rateAdjName));

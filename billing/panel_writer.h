@@ -89,6 +89,13 @@ class PanelWriter {
   void RateAdjustment(int row, std::string_view label, double amount);
   void SalesTax(int row, std::string_view label, double amount);
 
+  // The fuel cost line and, on the next row, the excess reactive line at the
+  // given price per RKVA.
+  void FuelAndExcessReactive(int row, const ItemLabels& labels, double excessReactivePrice);
+  // From row on: rule, sub total, rate adjustment, sales tax, rule, total bill.
+  void AdjustedTotals(int row, const ItemLabels& labels, double subtotal, double rateAdjustment,
+                      double salesTax, double totalBill);
+
   int labelAttribute() const { return program_.attributes.labelAttribute; }
   int amountAttribute() const { return program_.attributes.amountAttribute; }
 

@@ -139,13 +139,8 @@ void ShowStandardBill(Program& program) {
                            NumberText(bill.blockKwh[block]), NumberText(rates.Cell(r, block, 1, 3)),
                            ENERGY_PRICE_PICTURE, bill.blockCharge[block]});
   }
-  panel.Quantity(row++, {STANDARD_ITEM_LABELS.fuelCost, KWH_TIMES, PER_KWH_EQUALS,
-                         NumberText(inputs.energyKwh), NumberText(program.settings.fcrRate),
-                         ENERGY_PRICE_PICTURE, bill.fuelCost});
-  panel.Quantity(row++, {STANDARD_ITEM_LABELS.excessReactive, RKVA_TIMES, PER_RKVA_EQUALS,
-                         NumberText(inputs.excessReactiveRkva),
-                         NumberText(rates.excessReactivePrice[rateIndex]), PRICE_PICTURE,
-                         bill.excessReactiveCharge});
+  panel.FuelAndExcessReactive(row, STANDARD_ITEM_LABELS, rates.excessReactivePrice[rateIndex]);
+  row += 2;
   panel.RateAdjustment(row++, STANDARD_ITEM_LABELS.rateAdjustment, bill.rateAdjAmount);
   panel.SalesTax(row++, STANDARD_ITEM_LABELS.salesTax, bill.salesTax);
   panel.Rule(row++);
