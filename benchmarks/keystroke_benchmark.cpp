@@ -29,7 +29,9 @@ BENCHMARK(BM_KeystrokeRecalculation)
     ->Args({20, 1})
     ->Args({250, 2})
     ->Args({1200, 3})
-    ->Args({12000, 4});
+    ->Args({12000, 4})
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace torve::bench
