@@ -215,10 +215,17 @@ std::vector<std::string> DosFileSystem::FindMatchingFiles(std::string_view patte
 
 std::string DosFileSystem::ReadFile(std::string_view dosName) const {
   const fs::path path = Resolve(dosName);
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a name leading to a FIFO cannot hang the open.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (descriptor < 0) {
     if (errno == ENOENT) RaiseNotFound(path);
     RaiseFromErrno(errno);
+  }
+  // Data files are plain files; a device or a directory would never end or never begin.
+  struct stat info {};
+  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(descriptor);
+    throw RuntimeError(kErrorPathFileAccess);
   }
   std::string contents;
   char buffer[8192];

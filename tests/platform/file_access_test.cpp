@@ -49,3 +49,24 @@ TEST(ReplaceFile, LeavesAReadOnlyFileAsItWas) {
 
 }  // namespace
 }  // namespace torve
+
+namespace torve {
+namespace {
+
+TEST(ReadFile, RefusesWhatIsNoPlainFile) {
+  testing::TempDirectory directory;
+  std::filesystem::create_directory(directory.path() / "SUB");
+  ::mkfifo((directory.path() / "PIPE").c_str(), 0600);
+  DosFileSystem files(directory.path());
+  for (const char* name : {"SUB", "PIPE", "\\dev\\zero"}) {
+    try {
+      files.ReadFile(name);
+      ADD_FAILURE() << name << " was read";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.number(), kErrorPathFileAccess) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace torve
