@@ -12,8 +12,12 @@ struct Key {
   bool operator==(const Key&) const = default;
 };
 
-inline constexpr Key OrdinaryKey(std::uint8_t code) { return Key{false, code}; }
-inline constexpr Key ExtendedKey(std::uint8_t scanCode) { return Key{true, scanCode}; }
+inline constexpr Key OrdinaryKey(std::uint8_t code) {
+  return Key{false, code};
+}
+inline constexpr Key ExtendedKey(std::uint8_t scanCode) {
+  return Key{true, scanCode};
+}
 
 // The source of keys. A terminal shows the screen before it waits.
 class Keyboard {
@@ -21,6 +25,8 @@ class Keyboard {
   virtual ~Keyboard() = default;
   // Polls until a key arrives, without echo.
   virtual Key WaitKey() = 0;
+  // Shows the screen now, before a long operation that waits for no key.
+  virtual void ShowScreen() {}
 };
 
 }  // namespace torve

@@ -33,6 +33,7 @@ class NcursesTerminal : public Keyboard, public Speaker {
   void Close();
 
   Key WaitKey() override;
+  void ShowScreen() override { Present(); }
   void Beep() override;
   void Tone(double frequencyHz, double ticks) override;
 

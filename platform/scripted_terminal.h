@@ -24,6 +24,11 @@ class ScriptedKeyboard : public Keyboard {
   explicit ScriptedKeyboard(std::string_view script = "") { Append(script); }
   void Append(std::string_view script);
   Key WaitKey() override;
+  void ShowScreen() override {
+    if (onShowScreen_) onShowScreen_();
+  }
+  // Runs whenever the program shows the screen without waiting for a key.
+  void OnShowScreen(std::function<void()> hook) { onShowScreen_ = std::move(hook); }
 
   // Runs before every wait, with the number of keys delivered so far; lets a
   // test look at the screen at the moment the program waits.
@@ -35,6 +40,7 @@ class ScriptedKeyboard : public Keyboard {
   std::deque<Key> keys_;
   int delivered_ = 0;
   std::function<void(int)> onWait_;
+  std::function<void()> onShowScreen_;
 };
 
 // A clock that only moves when the program sleeps or a test advances it.

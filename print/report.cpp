@@ -206,6 +206,8 @@ void PrintReport(Program& program) {
   console.Locate(12, 55);
   console.Write(kPleaseWaitText);
   console.ShowCursor(false);
+  // The spooler may take a while: "PLEASE WAIT" must be seen meanwhile.
+  program.keyboard().ShowScreen();
 
   WriteReport(program);
   program.state.lastKey = KEY_ESCAPE;

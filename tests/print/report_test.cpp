@@ -304,6 +304,20 @@ TEST_F(ReportTest, PrintReportShowsThatPrintingIsUnderWay) {
   EXPECT_LT(t.clock.slept(), 0.5);
 }
 
+TEST_F(ReportTest, PleaseWaitIsShownBeforeThePrinterTakesTheJob) {
+  t.program.settings.printDestination = 1;
+  std::string shown;
+  std::size_t jobsWhenShown = 99;
+  t.keyboard.OnShowScreen([&] {
+    shown = t.Text(12, 55, 11);
+    jobsWhenShown = t.printers.jobs.size();
+  });
+  PrintReport(t.program);
+  EXPECT_EQ(shown, "PLEASE WAIT");
+  EXPECT_EQ(jobsWhenShown, 0u);
+  EXPECT_EQ(t.printers.jobs.size(), 1u);
+}
+
 TEST(CutSpan, RemovesThePositionsBetweenKeepAndResume) {
   struct CutCase {
     const char* text;
