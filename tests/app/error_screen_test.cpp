@@ -112,5 +112,22 @@ TEST(ErrorScreen, FatalErrorQuitsWithZeroTimeAfterAKey) {
   EXPECT_EQ(t.Row(2).substr(0, 47), "ZR Calculator Active for:  0 minutes, 0 seconds");
 }
 
+TEST(ErrorScreen, AnErrorInItsOwnRecalculationIsShownOnceAndTheWorksheetGoesOn) {
+  TestProgram t("xy");
+  // An HLF bill whose billed energy cannot fit 32 bits: every recalculation fails.
+  t.program.inputs.selectedRate = 4;
+  t.program.inputs.billingDemandKw = 3000000;
+  t.program.inputs.hoursInMonth = 1000;
+  std::string headlines[2];
+  t.keyboard.OnWait([&](int delivered) {
+    if (delivered < 2) headlines[delivered] = t.Row(14);
+  });
+  EXPECT_FALSE(RunErrorScreen(t, 25));
+  EXPECT_EQ(t.keyboard.keysDelivered(), 2);
+  EXPECT_NE(headlines[0].find("DEVICE FAULT"), std::string::npos);
+  EXPECT_NE(headlines[1].find("MISCELLANEOUS ERROR"), std::string::npos);
+  for (int row = 10; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << row;
+}
+
 }  // namespace
 }  // namespace torve
