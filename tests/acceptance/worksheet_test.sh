@@ -64,9 +64,25 @@ works_in_a_plain_terminal() {
   wait_for_text "> Medium"
 }
 
+# Ctrl+F4 as an xterm spells it reaches the export.
+ctrl_f4_under_xterm() {
+  start_worksheet xterm C.UTF-8 || return 1
+  send_keys Enter
+  send_text 40
+  send_keys Enter
+  wait_for_text "> Medium" || return 1
+  send_keys C-F4
+  local deadline=$((SECONDS + WAIT_TIMEOUT))
+  until [ -f "$TORVE_WORK/kw40" ] && [ "$(wc -l <"$TORVE_WORK/kw40")" -eq 73 ]; do
+    ((SECONDS <= deadline)) || { echo "no complete kw40" >&2; return 1; }
+    sleep 0.05
+  done
+}
+
 check "starts on the worksheet" starts_on_the_worksheet
 check "a Medium bill" types_a_medium_bill
 check "F6 switches the methods" f6_switches_methods
 check "HLF with the hours in the month" hlf_with_hours_in_month
 check "TERM=screen in a C locale" works_in_a_plain_terminal
+check "Ctrl+F4 under TERM=xterm" ctrl_f4_under_xterm
 finish
