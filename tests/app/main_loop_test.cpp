@@ -184,3 +184,25 @@ TEST(MainLoop, CtrlF4ExportsAndKeepsTheWorksheet) {
 
 }  // namespace
 }  // namespace torve
+
+namespace torve {
+namespace {
+
+TEST(MainLoop, PrintingIntoAMissingDirectoryShowsTheErrorAndReturns) {
+  std::string headline;
+  // F2 on field 1, Down to the destination, F for FILE, a name in a directory
+  // that does not exist, F2 to print, a key for the error window.
+  Worksheet w("{F2}{Down}Fnosuch\\bill{Enter}{F2}x", [&](Worksheet& s, int) {
+    if (s.Row(14).find("BAD FILE NAME") != std::string::npos) headline = s.Row(14);
+  });
+  EXPECT_NE(headline.find("BAD FILE NAME OR DIRECTORY"), std::string::npos);
+  EXPECT_EQ(w.program.settings.printFileName, "NOSUCH\\BILL.PRN");
+  EXPECT_EQ(w.field(), 2);
+  EXPECT_EQ(w.Text(11, 3, 14), "1. Base Charge");
+  for (int row = 10; row <= 25; ++row) {
+    EXPECT_EQ(w.Row(row).find("PRINT MENU"), std::string::npos) << row;
+  }
+}
+
+}  // namespace
+}  // namespace torve
