@@ -1,9 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "state/program.h"
 #include "tests/support/test_program.h"
@@ -123,6 +126,14 @@ struct ExpectedRow {
   std::string text;
   std::string attributes;
 };
+
+// Compares whole rows, text and attribute letters.
+inline void ExpectRows(const TestProgram& t, const std::vector<ExpectedRow>& rows) {
+  for (const ExpectedRow& expected : rows) {
+    EXPECT_EQ(t.Row(expected.row), expected.text) << "row " << expected.row;
+    EXPECT_EQ(AttributeCodes(t, expected.row), expected.attributes) << "row " << expected.row;
+  }
+}
 
 // The attribute letters of the panels' usual rows.
 inline const std::string kBlankAttributes = ".." + std::string(76, 'L') + "..";

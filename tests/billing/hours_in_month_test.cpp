@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "billing/recalculate.h"
 #include "tests/billing/billing_fixture.h"
 
@@ -9,6 +11,8 @@ namespace torve {
 namespace {
 
 using billing_testing::AttributeCodes;
+using billing_testing::ExpectedRow;
+using billing_testing::ExpectRows;
 using billing_testing::kAdjustmentAttributes;
 using billing_testing::kBlankAttributes;
 using billing_testing::kDollarAttributes;
@@ -88,11 +92,7 @@ TEST(HoursInMonthPanel, ShowsTheMinimumEnergyAndTheEnergyUsed) {
   SetBill(t->program, 4, 10000, 5399999, 0, "6");
   t->program.inputs.hoursInMonthText = "720";
   RecalculateBill(t->program);
-  const struct {
-    int row;
-    std::string text;
-    const std::string& attributes;
-  } rows[] = {
+  const std::vector<ExpectedRow> rows = {
       {10, std::string(80, ' '), kHeadingAttributes},
       {11, "     MINIMUM BILL                                                               ",
        kHeadingAttributes},
@@ -121,10 +121,7 @@ TEST(HoursInMonthPanel, ShowsTheMinimumEnergyAndTheEnergyUsed) {
        kDollarAttributes},
       {25, std::string(80, ' '), kBlankAttributes},
   };
-  for (const auto& expected : rows) {
-    EXPECT_EQ(t->Row(expected.row), expected.text) << "row " << expected.row;
-    EXPECT_EQ(AttributeCodes(*t, expected.row), expected.attributes) << "row " << expected.row;
-  }
+  ExpectRows(*t, rows);
 
   SetBill(t->program, 4, 10000, 5400000, 0, "6");
   RecalculateBill(t->program);

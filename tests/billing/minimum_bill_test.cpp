@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "billing/recalculate.h"
 #include "tests/billing/billing_fixture.h"
 
 namespace torve {
 namespace {
 
-using billing_testing::AttributeCodes;
+using billing_testing::ExpectedRow;
+using billing_testing::ExpectRows;
 using billing_testing::kAdjustmentAttributes;
 using billing_testing::kBlankAttributes;
 using billing_testing::kDollarAttributes;
@@ -31,11 +34,7 @@ TEST(MinimumBillPanel, ReplacesTheBillWhenItIsHigher) {
     const std::string kDemandAttributes = ".." + std::string(18, 'L') + std::string(17, 'A') +
                                           std::string(7, 'L') + std::string(11, 'A') + "N" +
                                           std::string(8, 'L') + std::string(14, 'A') + "N.";
-    const struct {
-      int row;
-      std::string text;
-      const std::string& attributes;
-    } rows[] = {
+    const std::vector<ExpectedRow> rows = {
         {10, std::string(80, ' '), kBlankAttributes},
         {11, std::string(80, ' '), kBlankAttributes},
         {12, "     MINIMUM BILL                                                               ",
@@ -62,10 +61,7 @@ TEST(MinimumBillPanel, ReplacesTheBillWhenItIsHigher) {
         {24, std::string(80, ' '), kBlankAttributes},
         {25, std::string(80, ' '), kBlankAttributes},
     };
-    for (const auto& expected : rows) {
-      EXPECT_EQ(t->Row(expected.row), expected.text) << "row " << expected.row;
-      EXPECT_EQ(AttributeCodes(*t, expected.row), expected.attributes) << "row " << expected.row;
-    }
+    ExpectRows(*t, rows);
   }
 }
 

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "billing/recalculate.h"
 #include "tests/billing/billing_fixture.h"
 
 namespace torve {
 namespace {
 
-using billing_testing::AttributeCodes;
+using billing_testing::ExpectedRow;
+using billing_testing::ExpectRows;
 using billing_testing::kAdjustmentAttributes;
 using billing_testing::kBlankAttributes;
 using billing_testing::kDollarAttributes;
@@ -151,11 +154,7 @@ TEST(ShortcutMethodPanel, DrawsTheClassCellBill) {
   SetBill(t->program, 1, 20, 5000, 0, "6");
   RecalculateBill(t->program);
   ASSERT_EQ(t->program.state.minimumBillFlag, "OFF");
-  const struct {
-    int row;
-    std::string text;
-    const std::string& attributes;
-  } rows[] = {
+  const std::vector<ExpectedRow> rows = {
       {10, std::string(80, ' '), kBlankAttributes},
       {11, std::string(80, ' '), kBlankAttributes},
       {12, "     SHORTCUT METHOD                                                            ",
@@ -183,10 +182,7 @@ TEST(ShortcutMethodPanel, DrawsTheClassCellBill) {
        kDollarAttributes},
       {25, std::string(80, ' '), kBlankAttributes},
   };
-  for (const auto& expected : rows) {
-    EXPECT_EQ(t->Row(expected.row), expected.text) << "row " << expected.row;
-    EXPECT_EQ(AttributeCodes(*t, expected.row), expected.attributes) << "row " << expected.row;
-  }
+  ExpectRows(*t, rows);
 }
 
 TEST(ShortcutMethodPanel, LeavesTheCursorAtRow25Column3) {

@@ -13,6 +13,7 @@ namespace {
 
 using billing_testing::AttributeCodes;
 using billing_testing::ExpectedRow;
+using billing_testing::ExpectRows;
 using billing_testing::kAdjustmentAttributes;
 using billing_testing::kBlankAttributes;
 using billing_testing::kDollarAttributes;
@@ -142,13 +143,6 @@ TEST(StandardMethod, NoEnergyBillsTheBaseAndExcessReactiveCharges) {
   ComputeBill(t->program);
   EXPECT_DOUBLE_EQ(t->program.bill.subtotal, 45 + 1.234);
   EXPECT_EQ(t->program.bill.averageCostCents, 0);
-}
-
-void ExpectRows(const TestProgram& t, const std::vector<ExpectedRow>& rows) {
-  for (const ExpectedRow& expected : rows) {
-    EXPECT_EQ(t.Row(expected.row), expected.text) << "row " << expected.row;
-    EXPECT_EQ(AttributeCodes(t, expected.row), expected.attributes) << "row " << expected.row;
-  }
 }
 
 TEST(StandardMethodPanel, SmallBillWithThreeStepRows) {
