@@ -3,6 +3,7 @@
 #include "screen/direct_video.h"
 #include "screen/number_text.h"
 #include "screen/number_writer.h"
+#include "screen/text_utils.h"
 
 namespace torve {
 
@@ -31,12 +32,6 @@ constexpr int kTaxTextColumn = 16;
 constexpr int kTaxBlanksColumn = 23;
 constexpr std::size_t kTaxBlanks = 42;
 
-std::string MadeUp(std::string_view text, std::size_t width) {
-  std::string result(text);
-  if (result.size() < width) result.resize(width, ' ');
-  return result;
-}
-
 }  // namespace
 
 void PanelWriter::Text(int row, int column, std::string_view text) {
@@ -63,11 +58,11 @@ void PanelWriter::Blank(int row, int attribute) {
 }
 
 void PanelWriter::Heading(int row, std::string_view text, int attribute) {
-  Text(row, kFirstColumn, MadeUp(text, kRowWidth), attribute);
+  Text(row, kFirstColumn, PadWithBlanks(text, kRowWidth), attribute);
 }
 
 void PanelWriter::DollarLine(int row, std::string_view label, double amount) {
-  Text(row, kFirstColumn, MadeUp(label, kLabelWidth));
+  Text(row, kFirstColumn, PadWithBlanks(label, kLabelWidth));
   Number(row, kAmountColumn, NumberText(amount), DOLLAR_PICTURE);
 }
 

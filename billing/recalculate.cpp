@@ -13,6 +13,7 @@
 #include "billing/standard_method.h"
 #include "screen/direct_video.h"
 #include "screen/number_text.h"
+#include "screen/text_utils.h"
 #include "ui/colour_roles.h"
 
 namespace torve {
@@ -104,9 +105,10 @@ void RecalculateBill(Program& program) {
 
   if (state.currentField != kRateField) {
     SetColourRole(program, kFieldRole);
-    std::string name = state.rateNames[static_cast<std::size_t>(inputs.selectedRate)];
-    if (name.size() < kRateNameWidth) name.resize(kRateNameWidth, ' ');
-    program.console().WriteAt(kRateRow, kFieldColumn, name);
+    program.console().WriteAt(
+        kRateRow, kFieldColumn,
+        PadWithBlanks(state.rateNames[static_cast<std::size_t>(inputs.selectedRate)],
+                      kRateNameWidth));
   }
 
   if (inputs.selectedRate == kHoursInMonthRate) {
@@ -172,9 +174,8 @@ void ShowHoursUse(Program& program) {
   if (hoursUse < kHoursUseShownBelow) {
     // The product is held in single precision like the hours use, then cut.
     const float tenths = std::floor(hoursUse * 10.0f);
-    std::string text = NumberText(tenths / 10.0f);
-    if (text.size() < kHoursUseWidth) text.resize(kHoursUseWidth, ' ');
-    program.console().WriteAt(kHoursRow, kHoursUseColumn, text);
+    program.console().WriteAt(kHoursRow, kHoursUseColumn,
+                              PadWithBlanks(NumberText(tenths / 10.0f), kHoursUseWidth));
   } else {
     program.console().WriteAt(kHoursRow, kHoursUseColumn, kHoursUseTooHigh);
   }

@@ -11,6 +11,7 @@
 #include "options/defaults_file.h"
 #include "screen/number_text.h"
 #include "screen/numeric_value.h"
+#include "screen/text_utils.h"
 #include "state/wrap_step.h"
 #include "ui/choice_list.h"
 #include "ui/colour_roles.h"
@@ -75,11 +76,6 @@ constexpr std::int16_t ROLE_EDIT = 23;
 
 int FieldRow(std::int16_t field) {
   return 12 + field;
-}
-
-std::string PaddedTo(std::string text, std::size_t width) {
-  if (text.size() < width) text.resize(width, ' ');
-  return text;
 }
 
 // The fuel rate as its field shows it. A rate whose text needs an exponent
@@ -240,9 +236,10 @@ struct OptionsScreen {
     SetColourRole(program, ROLE_MAIN);
     program.console().WriteAt(10, 1, std::string(ROW_10_BLANKS, ' '));
     SetColourRole(program, ROLE_FRAME);
-    program.console().WriteAt(2, 56, PaddedTo(program.inputs.customerName, CUSTOMER_NAME_WIDTH));
+    program.console().WriteAt(2, 56,
+                              PadWithBlanks(program.inputs.customerName, CUSTOMER_NAME_WIDTH));
     // Blanked to its full width, so a shorter new name leaves nothing of the old.
-    program.console().WriteAt(4, 24, PaddedTo(settings.fcrName, FUEL_NAME_WIDTH));
+    program.console().WriteAt(4, 24, PadWithBlanks(settings.fcrName, FUEL_NAME_WIDTH));
 
     if (pendingMonitorType == 1 || pendingMonitorType == 2) {
       settings.monitorType = pendingMonitorType;

@@ -10,6 +10,7 @@
 #include "rates/catalogue_file.h"
 #include "rates/rate_family_loader.h"
 #include "screen/file_search.h"
+#include "screen/text_utils.h"
 #include "state/key_codes.h"
 #include "state/wrap_step.h"
 #include "ui/colour_roles.h"
@@ -62,9 +63,7 @@ std::string FamilyLabel(const FamilyFiles& files) {
     if (!names.empty()) names += ", ";
     names += ShownName(files[position]);
   }
-  std::string label = " " + names;
-  if (label.size() < LABEL_WIDTH) label.resize(LABEL_WIDTH, ' ');
-  return label;
+  return PadWithBlanks(" " + names, LABEL_WIDTH);
 }
 
 // Waits on the monotonic clock, which a midnight in between cannot upset.

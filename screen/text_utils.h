@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace torve {
 
@@ -8,5 +10,8 @@ namespace torve {
 // first character; nothing happens when any of the three is empty.
 void ReplaceCharacter(std::string& text, const std::string& findText,
                       const std::string& replacementText);
+
+// The text filled up with blanks to width characters; a longer text stays whole.
+std::string PadWithBlanks(std::string_view text, std::size_t width);
 
 }  // namespace torve

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "screen/text_utils.h"
 #include "state/wrap_step.h"
 #include "ui/colour_roles.h"
 
@@ -36,12 +37,6 @@ char InitialOf(const std::string& name) {
   return first == std::string::npos ? '\0' : UpperCase(name[first]);
 }
 
-std::string PaddedName(const std::string& name) {
-  std::string padded = name;
-  if (padded.size() < kNameWidth) padded.resize(kNameWidth, ' ');
-  return padded;
-}
-
 }  // namespace
 
 void ChooseRate(Program& program, std::int16_t row, std::int16_t column, std::int16_t& rate,
@@ -56,7 +51,7 @@ void ChooseRate(Program& program, std::int16_t row, std::int16_t column, std::in
   SetColourRole(program, kFieldRole);
   program.console().WriteAt(row, column, names[0]);
   SetColourRole(program, kCurrentRole);
-  program.console().WriteAt(row, nameColumn, PaddedName(NameOf(names, rate)));
+  program.console().WriteAt(row, nameColumn, PadWithBlanks(NameOf(names, rate), kNameWidth));
 
   std::string initials;
   for (std::int16_t r = lowest; r <= highest; ++r) initials += InitialOf(NameOf(names, r));
@@ -104,12 +99,12 @@ void ChooseRate(Program& program, std::int16_t row, std::int16_t column, std::in
     }
 
     SetColourRole(program, kCurrentRole);
-    program.console().WriteAt(row, nameColumn, PaddedName(NameOf(names, rate)));
+    program.console().WriteAt(row, nameColumn, PadWithBlanks(NameOf(names, rate), kNameWidth));
     if (!ended && recalculate) recalculate();
   }
 
   SetColourRole(program, kFieldRole);
-  program.console().WriteAt(row, nameColumn, PaddedName(NameOf(names, rate)));
+  program.console().WriteAt(row, nameColumn, PadWithBlanks(NameOf(names, rate), kNameWidth));
   SetColourRole(program, kHintRole);
   program.console().WriteAt(row, column + heading + kClearOffset, std::string(kClearWidth, ' '));
 }
