@@ -106,7 +106,7 @@ bool ShowErrorWindow(Program& program, int errorNumber) {
   console.WriteAt(20, 34, kAnyKey);
 
   const ErrorMessage& message = MessageFor(errorNumber);
-  program.state.fatalErrorFlag = message.endsProgram ? "YES" : "NO";
+  SetFatalErrorOn(program.state, message.endsProgram);
   SetColourRole(program, 10);
   WriteCentred(console, 16, message.firstAdvice);
   WriteCentred(console, 17, message.secondAdvice);
@@ -150,7 +150,7 @@ void HandleRuntimeError(Program& program, int errorNumber) {
 
 void ShowStartupErrorScreen(Program& program, int errorNumber) {
   ShowErrorWindow(program, errorNumber);
-  program.state.fatalErrorFlag = "YES";
+  SetFatalErrorOn(program.state, true);
   ShowQuitScreen(program);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/runtime_error.h"
 #include "print/print_menu.h"
 #include "screen/numeric_value.h"
+#include "state/constants.h"
 #include "state/wrap_step.h"
 #include "ui/colour_roles.h"
 #include "ui/field_editor.h"
@@ -30,7 +31,7 @@ constexpr std::int16_t kNormalRole = 4;
 constexpr std::int16_t kHoursInMonthCap = 1500;
 
 std::int16_t FieldCount(const Program& program) {
-  return program.inputs.selectedRate == 4 ? 7 : 6;
+  return program.inputs.selectedRate == RATE_HLF ? 7 : 6;
 }
 
 // Sets the field back by one, so that the cycle's forward step returns to it.
@@ -130,15 +131,15 @@ void RunFieldCycle(Program& program) {
 }  // namespace
 
 void ToggleCalcMethod(Program& program) {
-  if (program.state.minimumBillFlag != "ON" && program.inputs.selectedRate != 4) {
-    if (program.settings.calcMethod == 1) {
+  if (!MinimumBillOn(program.state) && program.inputs.selectedRate != RATE_HLF) {
+    if (program.settings.calcMethod == METHOD_STANDARD) {
       ComputeShortcutBill(program);
       ShowShortcutBill(program);
-      program.settings.calcMethod = 2;
+      program.settings.calcMethod = METHOD_SHORTCUT;
     } else {
       ComputeStandardBill(program);
       ShowStandardBill(program);
-      program.settings.calcMethod = 1;
+      program.settings.calcMethod = METHOD_STANDARD;
     }
   }
   StepBack(program);

@@ -40,7 +40,7 @@ void ShowQuitScreen(Program& program) {
   std::int32_t elapsed = now - program.state.startTime;
   // The start time is a time of day: a run past midnight has gone round the clock once.
   if (elapsed < 0) elapsed += static_cast<std::int32_t>(kSecondsPerDay);
-  if (program.state.fatalErrorFlag == "YES") elapsed = 0;
+  if (FatalErrorOn(program.state)) elapsed = 0;
 
   const std::string slogan = Padded(kSlogan, kScreenColumns);
   const std::string duration =

@@ -7,6 +7,7 @@
 #include "billing/recalculate.h"
 #include "options/title_screen.h"
 #include "platform/runtime_error.h"
+#include "state/constants.h"
 #include "ui/main_screen.h"
 
 namespace torve {
@@ -23,12 +24,12 @@ void SetStartValues(Program& program) {
   inputs.taxPercent = 0;
   program.settings.printFileName = "TEMP.PRN";
   program.state.rateNames = {"", "Small", "Medium", "Large", "HLF"};
-  inputs.selectedRate = 1;
-  program.state.minAllowedRate = 1;
-  program.state.maxAllowedRate = 1;
+  inputs.selectedRate = RATE_SMALL;
+  program.state.minAllowedRate = RATE_SMALL;
+  program.state.maxAllowedRate = RATE_SMALL;
   inputs.hoursInMonth = 720;
   inputs.hoursInMonthText = "720";
-  program.settings.calcMethod = 1;
+  program.settings.calcMethod = METHOD_STANDARD;
   program.state.versionText = "1.01";
 }
 

@@ -7,6 +7,7 @@
 #include "billing/recalculate.h"
 #include "options/defaults_file.h"
 #include "rates/rate_family_loader.h"
+#include "state/constants.h"
 #include "ui/main_screen.h"
 
 namespace torve::bench {
@@ -35,7 +36,7 @@ SampleProgram::SampleProgram()
   SetStartValues(program);
   ReadDefaults(program);
   LoadRateFamily(program, "FILZR.DAT");
-  program.settings.monitorType = 1;
+  program.settings.monitorType = MONITOR_COLOUR;
   DrawMainScreen(program);
   RecalculateBill(program);
 }

@@ -11,6 +11,7 @@
 #include "platform/runtime_error.h"
 #include "screen/number_text.h"
 #include "screen/picture_format.h"
+#include "state/constants.h"
 #include "ui/colour_roles.h"
 
 namespace torve {
@@ -18,7 +19,6 @@ namespace torve {
 namespace {
 
 constexpr std::int16_t kNormalRole = 1;
-constexpr std::int16_t kHoursInMonthRate = 4;
 constexpr int kAverageCostRow = 8;
 constexpr int kAverageCostColumn = 65;
 constexpr double kLargestShownCents = 9999;
@@ -71,7 +71,7 @@ void ShowAverageCost(Program& program) {
   Console& console = program.console();
   console.Locate(kAverageCostRow, kAverageCostColumn);
   const double cents = program.bill.averageCostCents;
-  if (program.state.minimumBillFlag == "ON" && program.inputs.selectedRate != kHoursInMonthRate) {
+  if (MinimumBillOn(program.state) && program.inputs.selectedRate != RATE_HLF) {
     console.Write(kNoAverageCost);
   } else if (cents > kLargestShownCents) {
     console.Write(kAverageCostTooHigh);
@@ -95,7 +95,7 @@ void ExportAverageCostTable(Program& program) {
     inputs.energyKwh = PointEnergy(hoursUse, demand);
     RecalculateBill(program);
     const double totalBill = program.bill.totalBill;
-    const bool minimumBill = program.state.minimumBillFlag == "ON";
+    const bool minimumBill = MinimumBillOn(program.state);
     file.Write(PlainNumberText(inputs.energyKwh) + "," + PlainNumberText(totalBill) + "," +
                PlainNumberText(TableAverageCost(totalBill, inputs.energyKwh)) + "," +
                (minimumBill ? "1" : "0") + std::string(kLineEnd));

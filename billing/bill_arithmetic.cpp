@@ -34,8 +34,7 @@ void FinishBill(Program& program, double subtotal) {
 }
 
 void SetMinimumBillFlag(Program& program) {
-  program.state.minimumBillFlag =
-      program.bill.minBillSubtotal > program.bill.subtotal ? "ON" : "OFF";
+  SetMinimumBillOn(program.state, program.bill.minBillSubtotal > program.bill.subtotal);
 }
 
 }  // namespace torve

@@ -11,12 +11,11 @@
 #include "platform/runtime_error.h"
 #include "screen/number_text.h"
 #include "screen/number_writer.h"
+#include "state/constants.h"
 
 namespace torve {
 
 namespace {
-
-constexpr std::size_t kHoursInMonthRate = 4;
 
 constexpr std::string_view kLoadFactorPicture = "   Load Factor = ###.#%";
 
@@ -49,20 +48,19 @@ void ComputeHoursInMonthBill(Program& program) {
   bill.loadFactorPercent = static_cast<double>(static_cast<long double>(inputs.energyKwh) /
                                                static_cast<long double>(demandHours) * 100);
   if (bill.loadFactorPercent < MIN_LOAD_FACTOR_PERCENT) {
-    program.state.minimumBillFlag = "ON";
+    SetMinimumBillOn(program.state, true);
     bill.billedEnergyKwh =
         WholeKwh(static_cast<long double>(demand) * inputs.hoursInMonth * MIN_LOAD_FACTOR);
   } else {
-    program.state.minimumBillFlag = "OFF";
+    SetMinimumBillOn(program.state, false);
     bill.billedEnergyKwh = inputs.energyKwh;
   }
   bill.hlfEnergyCharge = static_cast<double>(
       std::floor(static_cast<long double>(bill.billedEnergyKwh) * 100 * rates.hlfEnergyPrice +
                  0.5L) /
       100);
-  bill.excessReactiveCharge =
-      static_cast<double>(static_cast<long double>(inputs.excessReactiveRkva) *
-                          rates.excessReactivePrice[kHoursInMonthRate]);
+  bill.excessReactiveCharge = static_cast<double>(
+      static_cast<long double>(inputs.excessReactiveRkva) * rates.excessReactivePrice[RATE_HLF]);
   bill.fuelCost =
       RoundToCent(static_cast<long double>(inputs.energyKwh) * program.settings.fcrRate);
 
@@ -82,7 +80,7 @@ void ShowHoursInMonthBill(Program& program) {
   const int amount = panel.amountAttribute();
 
   panel.Blank(10, amount);
-  if (program.state.minimumBillFlag == "ON") {
+  if (MinimumBillOn(program.state)) {
     panel.Heading(11, MINIMUM_BILL_HEADING, amount);
   } else {
     panel.Blank(11, amount);
@@ -99,8 +97,7 @@ void ShowHoursInMonthBill(Program& program) {
   panel.Quantity(
       16, {ENERGY_CHARGE_LABEL, KWH_TIMES, PER_KWH_EQUALS, NumberText(bill.billedEnergyKwh),
            NumberText(rates.hlfEnergyPrice), ENERGY_PRICE_PICTURE, bill.hlfEnergyCharge, true});
-  panel.FuelAndExcessReactive(17, SHORTCUT_ITEM_LABELS,
-                              rates.excessReactivePrice[kHoursInMonthRate]);
+  panel.FuelAndExcessReactive(17, SHORTCUT_ITEM_LABELS, rates.excessReactivePrice[RATE_HLF]);
   panel.AdjustedTotals(19, SHORTCUT_ITEM_LABELS, bill.subtotal, bill.rateAdjAmount, bill.salesTax,
                        bill.totalBill);
   panel.Blank(25);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "state/constants.h"
+
 namespace torve {
 
 namespace {
@@ -12,8 +14,9 @@ struct DemandBand {
 };
 
 constexpr std::array kBands = {
-    DemandBand{10000, {3, 4}}, DemandBand{526, {3, 3}}, DemandBand{500, {2, 3}},
-    DemandBand{32, {2, 2}},    DemandBand{30, {1, 2}},
+    DemandBand{10000, {RATE_LARGE, RATE_HLF}},  DemandBand{526, {RATE_LARGE, RATE_LARGE}},
+    DemandBand{500, {RATE_MEDIUM, RATE_LARGE}}, DemandBand{32, {RATE_MEDIUM, RATE_MEDIUM}},
+    DemandBand{30, {RATE_SMALL, RATE_MEDIUM}},
 };
 
 }  // namespace
@@ -22,7 +25,7 @@ AllowedRates AllowedRatesFor(std::int32_t billingDemandKw) {
   for (const DemandBand& band : kBands) {
     if (billingDemandKw >= band.fromKw) return band.rates;
   }
-  return {1, 1};
+  return {RATE_SMALL, RATE_SMALL};
 }
 
 std::int16_t ClampRate(std::int16_t rate, AllowedRates allowed) {

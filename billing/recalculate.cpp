@@ -14,6 +14,7 @@
 #include "screen/direct_video.h"
 #include "screen/number_text.h"
 #include "screen/text_utils.h"
+#include "state/constants.h"
 #include "ui/colour_roles.h"
 
 namespace torve {
@@ -23,7 +24,6 @@ namespace {
 constexpr std::int16_t kNormalRole = 1;
 constexpr std::int16_t kFieldRole = 4;
 constexpr std::int16_t kRateField = 3;
-constexpr std::int16_t kHoursInMonthRate = 4;
 
 constexpr std::int32_t kMinimumDemandKw = 5;
 constexpr std::string_view kMinimumDemandText = "5";
@@ -49,9 +49,6 @@ constexpr std::string_view kHoursUseLabel = "Hours Use:     ";
 constexpr std::string_view kHoursInMonthBlanks = "     ";
 constexpr std::string_view kHoursUseTooHigh = " Too High";
 constexpr float kHoursUseShownBelow = 3000;
-
-constexpr std::int16_t kStandardMethod = 1;
-constexpr std::int16_t kShortcutMethod = 2;
 
 void NormaliseInputs(Program& program) {
   BillInputs& inputs = program.inputs;
@@ -83,7 +80,7 @@ void ShowHoursInMonthField(Program& program) {
 
 void ShowMethodBill(Program& program, void (*compute)(Program&), void (*show)(Program&)) {
   compute(program);
-  if (program.state.minimumBillFlag == "ON") {
+  if (MinimumBillOn(program.state)) {
     ShowMinimumBill(program);
   } else {
     show(program);
@@ -111,7 +108,7 @@ void RecalculateBill(Program& program) {
                       kRateNameWidth));
   }
 
-  if (inputs.selectedRate == kHoursInMonthRate) {
+  if (inputs.selectedRate == RATE_HLF) {
     ShowHoursInMonthField(program);
     ComputeHoursInMonthBill(program);
     ShowHoursInMonthBill(program);
@@ -121,10 +118,10 @@ void RecalculateBill(Program& program) {
     ComputeCommonCharges(program);
     ShowHoursUse(program);
     switch (program.settings.calcMethod) {
-      case kStandardMethod:
+      case METHOD_STANDARD:
         ShowMethodBill(program, ComputeStandardBill, ShowStandardBill);
         break;
-      case kShortcutMethod:
+      case METHOD_SHORTCUT:
         ShowMethodBill(program, ComputeShortcutBill, ShowShortcutBill);
         break;
       default:

@@ -7,6 +7,7 @@
 #include "billing/bill_arithmetic.h"
 #include "billing/panel_writer.h"
 #include "screen/number_text.h"
+#include "state/constants.h"
 
 namespace torve {
 
@@ -49,7 +50,7 @@ std::int16_t ShortcutBlock(float hoursUse) {
 std::int16_t ShortcutStep(std::int16_t rate, std::int16_t block, std::int32_t energyKwh,
                           std::int32_t billingDemandKw) {
   if (block != 1) return SizeClass(billingDemandKw, kDemandBounds);
-  return SizeClass(energyKwh, rate == 1 ? kSmallEnergyBounds : kLargerEnergyBounds);
+  return SizeClass(energyKwh, rate == RATE_SMALL ? kSmallEnergyBounds : kLargerEnergyBounds);
 }
 
 void ComputeShortcutBill(Program& program) {

@@ -8,13 +8,13 @@
 #include "billing/bill_arithmetic.h"
 #include "billing/panel_writer.h"
 #include "screen/number_text.h"
+#include "state/constants.h"
 
 namespace torve {
 
 namespace {
 
 constexpr std::int32_t kBlockKwhPerKw = 200;
-constexpr std::int16_t kLargeRate = 3;
 
 // kWh sizes of the steps 1 to 3 of hours-use block 1; step 4 takes the rest.
 struct StepSizes {
@@ -81,13 +81,13 @@ void ComputeStandardBill(Program& program) {
       rest >= bill.blockSizeKwh ? static_cast<std::int32_t>(bill.blockSizeKwh) : rest;
   bill.blockKwh[4] = rest - bill.blockKwh[3];
 
-  const StepSizes& sizes = r == 1 ? kSmallSteps : kLargerSteps;
+  const StepSizes& sizes = r == RATE_SMALL ? kSmallSteps : kLargerSteps;
   std::int32_t left = first;
   bill.firstBlockStepKwh[1] = TakeStep(left, sizes.first);
   bill.firstBlockStepKwh[2] = TakeStep(left, sizes.second);
   bill.firstBlockStepKwh[3] = TakeStep(left, sizes.third);
   bill.firstBlockStepKwh[4] = left;
-  if (r != kLargeRate) {
+  if (r != RATE_LARGE) {
     bill.firstBlockStepKwh[3] += bill.firstBlockStepKwh[4];
     bill.firstBlockStepKwh[4] = 0;
   }
@@ -124,7 +124,7 @@ void ShowStandardBill(Program& program) {
   panel.DollarLine(row++, BASE_CHARGE_LABEL, rates.Cell(r, 1, 1, 1));
   panel.Heading(row++, kEnergyChargeLabel, panel.labelAttribute());
 
-  const int steps = r == kLargeRate ? 4 : 3;
+  const int steps = r == RATE_LARGE ? 4 : 3;
   for (int step = 1; step <= steps; ++step) {
     std::string label = step == 1   ? std::string(kFirstStepLabel)
                         : step == 2 ? SecondStepLabel(bill.blockSizeKwh)

@@ -12,6 +12,7 @@
 #include "screen/number_text.h"
 #include "screen/numeric_value.h"
 #include "screen/text_utils.h"
+#include "state/constants.h"
 #include "state/wrap_step.h"
 #include "ui/choice_list.h"
 #include "ui/colour_roles.h"
@@ -167,7 +168,7 @@ struct OptionsScreen {
       case CALC_METHOD_FIELD: {
         std::int16_t method = settings.calcMethod;
         EditChoiceField(method, CALC_METHOD_CHOICES);
-        if (method == 1 || method == 2) settings.calcMethod = method;
+        if (method == METHOD_STANDARD || method == METHOD_SHORTCUT) settings.calcMethod = method;
         break;
       }
       case MONITOR_TYPE_FIELD:
@@ -183,7 +184,7 @@ struct OptionsScreen {
         break;
       case PRINTER_PORT_FIELD:
         EditChoiceField(settings.printerPort, PRINTER_PORT_CHOICES);
-        if (settings.printerPort < 1 || settings.printerPort > 3) settings.printerPort = 1;
+        if (!IsPrinterPort(settings.printerPort)) settings.printerPort = PRINT_TO_LPT1;
         break;
       case LEFT_MARGIN_FIELD: {
         std::string& text = program.state.leftMarginText;
@@ -241,7 +242,7 @@ struct OptionsScreen {
     // Blanked to its full width, so a shorter new name leaves nothing of the old.
     program.console().WriteAt(4, 24, PadWithBlanks(settings.fcrName, FUEL_NAME_WIDTH));
 
-    if (pendingMonitorType == 1 || pendingMonitorType == 2) {
+    if (pendingMonitorType == MONITOR_COLOUR || pendingMonitorType == MONITOR_MONOCHROME) {
       settings.monitorType = pendingMonitorType;
     }
     SetColourRole(program, ROLE_MAIN);

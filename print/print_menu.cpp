@@ -9,6 +9,7 @@
 #include "screen/direct_video.h"
 #include "screen/number_text.h"
 #include "screen/numeric_value.h"
+#include "state/constants.h"
 #include "state/wrap_step.h"
 #include "ui/choice_list.h"
 #include "ui/colour_roles.h"
@@ -50,7 +51,6 @@ constexpr int kFieldValueColumn = 39;
 constexpr std::int16_t kServicePeriodWidth = 26;
 constexpr std::int16_t kFileNameWidth = 27;
 constexpr std::int16_t kMarginWidth = 3;
-constexpr std::int16_t kPrintToFile = 4;
 
 constexpr std::int16_t kMainRole = 1;
 constexpr std::int16_t kNormalRole = 2;
@@ -174,7 +174,7 @@ void ShowPrintMenu(Program& program) {
     }
     if (key == KEY_ESCAPE) break;
     ClearPointers(program);
-    if (field == kFileNameField && program.settings.printDestination != kPrintToFile) {
+    if (field == kFileNameField && program.settings.printDestination != PRINT_TO_FILE) {
       field = key == KEY_UP ? kDestinationField : kMarginField;
     }
     EditMenuField(program, field);

@@ -9,6 +9,7 @@
 #include "platform/dos_files.h"
 #include "screen/picture_format.h"
 #include "screen/text_utils.h"
+#include "state/constants.h"
 #include "ui/colour_roles.h"
 
 namespace torve {
@@ -45,9 +46,6 @@ constexpr std::int16_t kAmountCutResume = 62;
 constexpr char kScreenRule = static_cast<char>(196);
 constexpr char kPrintedRule = '-';
 
-constexpr std::int16_t kSmallRate = 1;
-constexpr std::int16_t kHlfRate = 4;
-constexpr std::int16_t kPrintToFile = 4;
 constexpr int kFirstBillRow = 10;
 constexpr int kLastBillRow = 25;
 
@@ -149,16 +147,16 @@ std::string ReportText(Program& program) {
   report.Empty();
   report.Line(FormatWithPicture(kBillingDemandPicture, inputs.billingDemandKw));
   report.Line(FormatWithPicture(kEnergyPicture, inputs.energyKwh));
-  if (inputs.selectedRate != kSmallRate) {
+  if (inputs.selectedRate != RATE_SMALL) {
     report.Line(FormatWithPicture(kExcessReactivePicture, inputs.excessReactiveRkva));
   }
   report.Line(FormatWithPicture(kTaxRatePicture, inputs.taxPercent));
-  if (inputs.selectedRate == kHlfRate) {
+  if (inputs.selectedRate == RATE_HLF) {
     report.Line(FormatWithPicture(kHoursInMonthPicture, inputs.hoursInMonth));
   }
   report.Empty();
   report.Line(FormatWithPicture(kHoursUsePicture, state.hoursUse));
-  if (state.minimumBillFlag == "OFF") {
+  if (!MinimumBillOn(state)) {
     report.Line(FormatWithPicture(kAverageCostPicture,
                                   AverageCostToOneDecimal(program.bill.averageCostCents)));
   } else {
@@ -170,7 +168,7 @@ std::string ReportText(Program& program) {
   for (int row = kFirstBillRow; row <= kLastBillRow; ++row) {
     report.Line(BillRow(state.capturedRows[static_cast<std::size_t>(row)]));
   }
-  if (settings.printDestination != kPrintToFile) report.Bare(std::string(1, kFormFeed));
+  if (settings.printDestination != PRINT_TO_FILE) report.Bare(std::string(1, kFormFeed));
   return report.Take();
 }
 
@@ -188,7 +186,7 @@ void WriteReport(Program& program) {
 
 void PrintReport(Program& program) {
   const std::int16_t destination = program.settings.printDestination;
-  program.state.printDevice = destination >= 1 && destination <= 3
+  program.state.printDevice = IsPrinterPort(destination)
                                   ? std::string(kPortDevices[destination - 1])
                                   : program.settings.printFileName;
 

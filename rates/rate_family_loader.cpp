@@ -2,6 +2,7 @@
 
 #include "rates/catalogue_file.h"
 #include "rates/data_file_reader.h"
+#include "state/constants.h"
 
 namespace torve {
 
@@ -9,7 +10,6 @@ namespace {
 
 constexpr std::size_t RATE_NAME_LENGTH = 12;
 constexpr std::size_t FCR_NAME_LENGTH = 6;
-constexpr int HLF_RATE = 4;
 constexpr const char* NO_ADJUSTMENT_NAME = "None";
 
 struct NamedValue {
@@ -45,7 +45,7 @@ void ReadRateFile(Program& program, const std::string& name, RateData& rates, in
 
 void ReadHlfFile(Program& program, const std::string& name, RateData& rates) {
   DataFileReader reader(program.files().ReadFile(name));
-  ReadRateHeading(reader, rates, HLF_RATE);
+  ReadRateHeading(reader, rates, RATE_HLF);
   reader.SkipText();
   rates.hlfBaseCharge = reader.ReadNumber();
   rates.hlfDemandPrice = reader.ReadNumber();
@@ -74,8 +74,10 @@ void LoadRateFamily(Program& program, const std::string& catalogueName) {
   rates.familyFiles = ReadCatalogue(program, catalogueName);
   const FamilyFiles& files = rates.familyFiles;
 
-  for (int rate = 1; rate <= 3; ++rate) ReadRateFile(program, files[rate], rates, rate);
-  ReadHlfFile(program, files[4], rates);
+  for (int rate = RATE_SMALL; rate <= RATE_LARGE; ++rate) {
+    ReadRateFile(program, files[rate], rates, rate);
+  }
+  ReadHlfFile(program, files[RATE_HLF], rates);
   NamedValue fuel = ReadNamedValueFile(program, files[5]);
   const NamedValue first = ReadNamedValueFile(program, files[6]);
   const NamedValue second = ReadNamedValueFile(program, files[7]);
@@ -96,7 +98,7 @@ void LoadRateFamily(Program& program, const std::string& catalogueName) {
   program.rates = std::move(rates);
   program.settings.fcrName = std::move(fuel.name);
   program.settings.fcrRate = fuel.value;
-  program.inputs.selectedRate = 1;
+  program.inputs.selectedRate = RATE_SMALL;
 }
 
 }  // namespace torve

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/constants.h"
+
 namespace torve {
 
 // What the user types into the worksheet: each number both as typed and as used.
@@ -10,7 +12,7 @@ struct BillInputs {
   std::string customerName;
   std::string billingDemandText = "5";
   std::int32_t billingDemandKw = 5;
-  std::int16_t selectedRate = 1;  // 1 Small, 2 Medium, 3 Large, 4 HLF
+  std::int16_t selectedRate = RATE_SMALL;
   std::string energyText = "0";
   std::int32_t energyKwh = 0;
   std::string excessReactiveText = "0";

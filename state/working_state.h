@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "state/constants.h"
 #include "state/key_codes.h"
 
 namespace torve {
@@ -11,13 +13,13 @@ namespace torve {
 struct WorkingState {
   std::int16_t currentField = 0;  // 0 only before the first field is entered
   KeyCode lastKey = 0;
-  std::int16_t minAllowedRate = 1;
-  std::int16_t maxAllowedRate = 1;
+  std::int16_t minAllowedRate = RATE_SMALL;
+  std::int16_t maxAllowedRate = RATE_SMALL;
   std::string versionText = "1.01";
   std::array<std::string, 11> rateNames{"", "Small", "Medium", "Large", "HLF"};
   std::int32_t startTime = 0;
-  std::string fatalErrorFlag;
-  std::string minimumBillFlag;
+  std::string fatalErrorFlag;   // "YES" or "NO"; see FatalErrorOn
+  std::string minimumBillFlag;  // "ON" or "OFF"; see MinimumBillOn
   float hoursUse = 0;
 
   // The print menu, the report and the help pages.
@@ -27,6 +29,29 @@ struct WorkingState {
   std::array<std::string, 26> capturedRows{};
   std::array<std::string, 51> helpLines{};
 };
+
+// The texts that the flags of WorkingState hold. Code reads and sets the flags
+// only through the helpers below.
+inline constexpr std::string_view FLAG_ON = "ON";
+inline constexpr std::string_view FLAG_OFF = "OFF";
+inline constexpr std::string_view FLAG_YES = "YES";
+inline constexpr std::string_view FLAG_NO = "NO";
+
+// True while the minimum bill is in force.
+inline bool MinimumBillOn(const WorkingState& state) {
+  return state.minimumBillFlag == FLAG_ON;
+}
+inline void SetMinimumBillOn(WorkingState& state, bool on) {
+  state.minimumBillFlag = on ? FLAG_ON : FLAG_OFF;
+}
+
+// True once an error has been met that ends the program.
+inline bool FatalErrorOn(const WorkingState& state) {
+  return state.fatalErrorFlag == FLAG_YES;
+}
+inline void SetFatalErrorOn(WorkingState& state, bool on) {
+  state.fatalErrorFlag = on ? FLAG_YES : FLAG_NO;
+}
 
 // The attribute bytes that the colour roles keep for direct video writes.
 struct ScreenAttributes {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "state/constants.h"
+
 namespace torve {
 
 namespace {
@@ -32,8 +34,6 @@ constexpr RoleColours kOtherRole{0, {0, 3}, {4, 3}};
 constexpr ScreenAttributes kColourAttributes{23, 31, 30};
 constexpr ScreenAttributes kMonochromeAttributes{15, 7, 7};
 
-constexpr std::int16_t kColourMonitor = 1;
-
 const RoleColours& LookUp(std::int16_t role) {
   for (const RoleColours& entry : kRoleTable) {
     if (entry.role == role) return entry;
@@ -44,7 +44,7 @@ const RoleColours& LookUp(std::int16_t role) {
 }  // namespace
 
 void SetColourRole(Program& program, std::int16_t role) {
-  const bool colour = program.settings.monitorType == kColourMonitor;
+  const bool colour = program.settings.monitorType == MONITOR_COLOUR;
   program.attributes = colour ? kColourAttributes : kMonochromeAttributes;
   const RoleColours& entry = LookUp(role);
   const ColourPair pair = colour ? entry.colour : entry.monochrome;
