@@ -98,19 +98,19 @@ bool ShowErrorWindow(Program& program, int errorNumber) {
   Console& console = program.console();
   console.ShowCursor(false);
   DrawWindow(program, 14, 11, 67, 20);
-  SetColourRole(program, 10);
+  SetColourRole(program, ROLE_WINDOW_TEXT);
   console.WriteAt(11, 33, kErrorNumberLabel);
   console.WriteAt(11, 45, NumberText(static_cast<std::int32_t>(errorNumber)) + " ");
   console.WriteAt(20, 28, kPressToContinue);
-  SetColourRole(program, 16);
+  SetColourRole(program, ROLE_WINDOW_EMPHASIS);
   console.WriteAt(20, 34, kAnyKey);
 
   const ErrorMessage& message = MessageFor(errorNumber);
   SetFatalErrorOn(program.state, message.endsProgram);
-  SetColourRole(program, 10);
+  SetColourRole(program, ROLE_WINDOW_TEXT);
   WriteCentred(console, 16, message.firstAdvice);
   WriteCentred(console, 17, message.secondAdvice);
-  SetColourRole(program, 16);
+  SetColourRole(program, ROLE_WINDOW_EMPHASIS);
   WriteCentred(console, 14, message.headline);
 
   SoundAlarm(program.speaker());
@@ -121,7 +121,7 @@ bool ShowErrorWindow(Program& program, int errorNumber) {
 // Blanks the bill area, so that no part of a window stays over the worksheet.
 void ClearBillArea(Program& program) {
   Console& console = program.console();
-  SetColourRole(program, 1);
+  SetColourRole(program, ROLE_MAIN_TEXT);
   for (int row = 10; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       program.video().Put(VideoMemory::Offset(row, column), ' ', console.CurrentAttribute());

@@ -26,8 +26,6 @@ namespace torve {
 
 namespace {
 
-constexpr std::int16_t kEditRole = 21;
-constexpr std::int16_t kNormalRole = 4;
 constexpr std::int16_t kHoursInMonthCap = 1500;
 
 std::int16_t FieldCount(const Program& program) {
@@ -78,7 +76,7 @@ void Dispatch(Program& program) {
 }
 
 void EditText(Program& program, std::int16_t row, std::string& text, std::int16_t width) {
-  EditField(program, row, 56, text, width, kEditRole, kNormalRole, program.state.lastKey);
+  EditField(program, row, 56, text, width, ROLE_EDIT, ROLE_FIELD, program.state.lastKey);
 }
 
 // Edits the current field and converts its text into its number. A text too
@@ -150,7 +148,7 @@ void RunMainLoop(Program& program) {
   for (;;) {
     try {
       if (!resumeAtFieldCycle) {
-        SetColourRole(program, 1);
+        SetColourRole(program, ROLE_MAIN_TEXT);
         const KeyCode key = program.state.lastKey;
         if (key == KEY_F1 || key == KEY_F2 || key == KEY_F8) HideKeyBar(program);
         Dispatch(program);

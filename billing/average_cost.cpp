@@ -18,7 +18,6 @@ namespace torve {
 
 namespace {
 
-constexpr std::int16_t kNormalRole = 1;
 constexpr int kAverageCostRow = 8;
 constexpr int kAverageCostColumn = 65;
 constexpr double kLargestShownCents = 9999;
@@ -67,7 +66,7 @@ double TableAverageCost(double totalBill, std::int32_t energyKwh) {
 }  // namespace
 
 void ShowAverageCost(Program& program) {
-  SetColourRole(program, kNormalRole);
+  SetColourRole(program, ROLE_MAIN_TEXT);
   Console& console = program.console();
   console.Locate(kAverageCostRow, kAverageCostColumn);
   const double cents = program.bill.averageCostCents;

@@ -21,8 +21,6 @@ namespace torve {
 
 namespace {
 
-constexpr std::int16_t kNormalRole = 1;
-constexpr std::int16_t kFieldRole = 4;
 constexpr std::int16_t kRateField = 3;
 
 constexpr std::int32_t kMinimumDemandKw = 5;
@@ -72,7 +70,7 @@ void ShowHoursInMonthField(Program& program) {
   Console& console = program.console();
   console.Locate(kHoursRow, kHoursLabelColumn);
   WriteTextAtCursor(console, kHoursInMonthLabel, program.attributes.labelAttribute);
-  SetColourRole(program, kFieldRole);
+  SetColourRole(program, ROLE_FIELD);
   program.console().WriteAt(kHoursRow, kHoursBlanksColumn, kHoursInMonthBlanks);
   console.Locate(kHoursRow, kFieldColumn);
   WriteTextAtCursor(console, program.inputs.hoursInMonthText, program.attributes.valueAttribute);
@@ -92,7 +90,7 @@ void ShowMethodBill(Program& program, void (*compute)(Program&), void (*show)(Pr
 void RecalculateBill(Program& program) {
   BillInputs& inputs = program.inputs;
   WorkingState& state = program.state;
-  SetColourRole(program, kFieldRole);
+  SetColourRole(program, ROLE_FIELD);
   NormaliseInputs(program);
 
   const AllowedRates allowed = AllowedRatesFor(inputs.billingDemandKw);
@@ -101,7 +99,7 @@ void RecalculateBill(Program& program) {
   inputs.selectedRate = ClampRate(inputs.selectedRate, allowed);
 
   if (state.currentField != kRateField) {
-    SetColourRole(program, kFieldRole);
+    SetColourRole(program, ROLE_FIELD);
     program.console().WriteAt(
         kRateRow, kFieldColumn,
         PadWithBlanks(state.rateNames[static_cast<std::size_t>(inputs.selectedRate)],
@@ -166,7 +164,7 @@ void ComputeCommonCharges(Program& program) {
 }
 
 void ShowHoursUse(Program& program) {
-  SetColourRole(program, kNormalRole);
+  SetColourRole(program, ROLE_MAIN_TEXT);
   const float hoursUse = program.state.hoursUse;
   if (hoursUse < kHoursUseShownBelow) {
     // The product is held in single precision like the hours use, then cut.

@@ -79,9 +79,6 @@ constexpr std::string_view HELP_TEXT[LAST_LINE] = {
     "you encounter during use.  Thanks!",
 };
 
-constexpr std::int16_t ROLE_TEXT = 10;
-constexpr std::int16_t ROLE_KEY = 16;
-
 constexpr int FIRST_TEXT_ROW = 13;
 constexpr int TEXT_COLUMN = 12;
 constexpr int PAGE_ROW = 20;
@@ -100,10 +97,10 @@ void FillHelpLines(Program& program) {
 
 void ShowPage(Program& program, int firstLine) {
   const auto& lines = program.state.helpLines;
-  SetColourRole(program, ROLE_KEY);
+  SetColourRole(program, ROLE_WINDOW_EMPHASIS);
   program.console().WriteAt(FIRST_TEXT_ROW, TEXT_COLUMN,
                             lines[static_cast<std::size_t>(firstLine)]);
-  SetColourRole(program, ROLE_TEXT);
+  SetColourRole(program, ROLE_WINDOW_TEXT);
   for (int offset = 1; offset < LINES_PER_PAGE; ++offset) {
     program.console().WriteAt(FIRST_TEXT_ROW + offset, TEXT_COLUMN,
                               lines[static_cast<std::size_t>(firstLine + offset)]);
@@ -122,11 +119,11 @@ bool LeavesHelp(Key key) {
 
 void ShowHelp(Program& program) {
   DrawWindow(program, 10, 11, 70, 20);
-  SetColourRole(program, ROLE_TEXT);
+  SetColourRole(program, ROLE_WINDOW_TEXT);
   program.console().WriteAt(11, 26, SCREEN_TITLE);
   program.console().WriteAt(PAGE_ROW, 65, QUIT_TEXT);
   program.console().WriteAt(PAGE_ROW, 29, CONTINUE_TEXT);
-  SetColourRole(program, ROLE_KEY);
+  SetColourRole(program, ROLE_WINDOW_EMPHASIS);
   program.console().WriteAt(PAGE_ROW, 60, ESCAPE_KEY_NAME);
   program.console().WriteAt(PAGE_ROW, 35, SPACE_KEY_NAME);
 

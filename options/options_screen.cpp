@@ -68,13 +68,6 @@ constexpr std::size_t BORDER_LEFT_RUN = 28;
 constexpr std::size_t BORDER_RIGHT_RUN = 47;
 constexpr std::size_t ROW_10_BLANKS = 68;
 
-constexpr std::int16_t ROLE_MAIN = 1;
-constexpr std::int16_t ROLE_VALUE = 2;
-constexpr std::int16_t ROLE_FRAME = 4;
-constexpr std::int16_t ROLE_TEXT = 10;
-constexpr std::int16_t ROLE_KEY = 16;
-constexpr std::int16_t ROLE_EDIT = 23;
-
 int FieldRow(std::int16_t field) {
   return 12 + field;
 }
@@ -121,11 +114,11 @@ struct OptionsScreen {
                 PRINTER_PORT_CHOICES);
     pendingMonitorType = settings.monitorType;
 
-    SetColourRole(program, ROLE_TEXT);
+    SetColourRole(program, ROLE_WINDOW_TEXT);
     program.console().WriteAt(10, 34, SCREEN_TITLE);
-    SetColourRole(program, ROLE_KEY);
+    SetColourRole(program, ROLE_WINDOW_EMPHASIS);
     program.console().WriteAt(21, 22, KEY_NAMES);
-    SetColourRole(program, ROLE_TEXT);
+    SetColourRole(program, ROLE_WINDOW_TEXT);
     program.console().WriteAt(FieldRow(CALC_METHOD_FIELD), POINTER_COLUMN, std::string(1, POINTER));
     for (std::int16_t f = CALC_METHOD_FIELD; f <= CUSTOMER_NAME_FIELD; ++f) {
       program.console().WriteAt(FieldRow(f), LABEL_COLUMN, FIELD_LABELS[f - 1]);
@@ -134,7 +127,7 @@ struct OptionsScreen {
     program.console().WriteAt(21, 26, SAVE_TEXT);
     program.console().WriteAt(21, 55, QUIT_TEXT);
 
-    SetColourRole(program, ROLE_VALUE);
+    SetColourRole(program, ROLE_WINDOW_VALUE);
     program.console().WriteAt(FieldRow(FUEL_NAME_FIELD), VALUE_COLUMN, settings.fcrName);
     program.console().WriteAt(FieldRow(FUEL_RATE_FIELD), VALUE_COLUMN,
                               FuelRateText(settings.fcrRate));
@@ -145,7 +138,7 @@ struct OptionsScreen {
   }
 
   void ShowPointer() {
-    SetColourRole(program, ROLE_VALUE);
+    SetColourRole(program, ROLE_WINDOW_VALUE);
     for (std::int16_t f = CALC_METHOD_FIELD; f <= CUSTOMER_NAME_FIELD; ++f) {
       program.console().WriteAt(FieldRow(f), POINTER_COLUMN,
                                 std::string(1, f == field ? POINTER : ' '));
@@ -154,7 +147,7 @@ struct OptionsScreen {
 
   void EditText(std::string& text, std::int16_t width) {
     EditField(program, static_cast<std::int16_t>(FieldRow(field)), VALUE_COLUMN, text, width,
-              ROLE_EDIT, ROLE_VALUE, program.state.lastKey);
+              ROLE_WINDOW_EDIT, ROLE_WINDOW_VALUE, program.state.lastKey);
   }
 
   void EditChoiceField(std::int16_t& current, std::string_view choices) {
@@ -227,16 +220,16 @@ struct OptionsScreen {
   // all when the palette has changed, and redraw the bill.
   void Close() {
     ProgramSettings& settings = program.settings;
-    SetColourRole(program, ROLE_FRAME);
+    SetColourRole(program, ROLE_FIELD);
     std::string border(1, BORDER_LEFT);
     border.append(BORDER_LEFT_RUN, BORDER_LINE);
     border += BORDER_JOIN;
     border.append(BORDER_RIGHT_RUN, BORDER_LINE);
     border += BORDER_RIGHT;
     program.console().WriteAt(BORDER_ROW, 2, border);
-    SetColourRole(program, ROLE_MAIN);
+    SetColourRole(program, ROLE_MAIN_TEXT);
     program.console().WriteAt(10, 1, std::string(ROW_10_BLANKS, ' '));
-    SetColourRole(program, ROLE_FRAME);
+    SetColourRole(program, ROLE_FIELD);
     program.console().WriteAt(2, 56,
                               PadWithBlanks(program.inputs.customerName, CUSTOMER_NAME_WIDTH));
     // Blanked to its full width, so a shorter new name leaves nothing of the old.
@@ -245,7 +238,7 @@ struct OptionsScreen {
     if (pendingMonitorType == MONITOR_COLOUR || pendingMonitorType == MONITOR_MONOCHROME) {
       settings.monitorType = pendingMonitorType;
     }
-    SetColourRole(program, ROLE_MAIN);
+    SetColourRole(program, ROLE_MAIN_TEXT);
     if (settings.monitorType != entryMonitorType) {
       program.console().Clear();
       DrawMainScreen(program);

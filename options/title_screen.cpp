@@ -23,35 +23,31 @@ constexpr std::string_view TITLE_NOTICE = "Estimates a month's bill under the ZR
 constexpr char HORIZONTAL_LINE = static_cast<char>(196);
 constexpr std::size_t RULE_LENGTH = 62;
 
-constexpr std::int16_t ROLE_GROUND = 1;
-constexpr std::int16_t ROLE_TEXT = 10;
-constexpr std::int16_t ROLE_TITLE = 16;
-
 }  // namespace
 
 void ShowTitleScreen(Program& program) {
   ReadDefaults(program);
 
-  SetColourRole(program, ROLE_GROUND);
+  SetColourRole(program, ROLE_MAIN_TEXT);
   program.console().Clear();
   program.state.startTime =
       static_cast<std::int32_t>(std::nearbyint(program.clock().SecondsSinceMidnight()));
 
   DrawWindow(program, 11, 6, 70, 18);
-  SetColourRole(program, ROLE_TEXT);
+  SetColourRole(program, ROLE_WINDOW_TEXT);
   program.console().WriteAt(11, 10, std::string(RULE_LENGTH, HORIZONTAL_LINE));
-  SetColourRole(program, ROLE_TEXT);
+  SetColourRole(program, ROLE_WINDOW_TEXT);
   program.console().WriteAt(7, 10, COMPANY_LINE);
   program.console().WriteAt(9, 11, std::string(VERSION_LEAD) + program.state.versionText);
-  SetColourRole(program, ROLE_GROUND);
+  SetColourRole(program, ROLE_MAIN_TEXT);
   program.console().WriteAt(24, 17, TITLE_NOTICE, false);
-  SetColourRole(program, ROLE_TITLE);
+  SetColourRole(program, ROLE_WINDOW_EMPHASIS);
   program.console().WriteAt(8, 29, PRODUCT_TITLE);
 
   program.console().Locate(15, 47);
   ChooseRateFamily(program);
 
-  SetColourRole(program, ROLE_GROUND);
+  SetColourRole(program, ROLE_MAIN_TEXT);
   program.console().Clear();
 }
 

@@ -52,13 +52,6 @@ constexpr std::int16_t kServicePeriodWidth = 26;
 constexpr std::int16_t kFileNameWidth = 27;
 constexpr std::int16_t kMarginWidth = 3;
 
-constexpr std::int16_t kMainRole = 1;
-constexpr std::int16_t kNormalRole = 2;
-constexpr std::int16_t kTextRole = 10;
-constexpr std::int16_t kKeyRole = 16;
-constexpr std::int16_t kEditRole = 23;
-constexpr std::int16_t kHighlightRole = 24;
-
 int FieldRow(std::int16_t field) {
   return 14 + field;
 }
@@ -67,9 +60,9 @@ void DrawMenu(Program& program) {
   DrawWindow(program, 14, 12, 67, 20);
   DrawChoices(program, FieldRow(kDestinationField), 38, program.settings.printDestination,
               kPrintToChoices);
-  SetColourRole(program, kKeyRole);
+  SetColourRole(program, ROLE_WINDOW_EMPHASIS);
   program.console().WriteAt(20, 53, kEscapeKeyText);
-  SetColourRole(program, kTextRole);
+  SetColourRole(program, ROLE_WINDOW_TEXT);
   program.console().WriteAt(12, 36, kMenuTitle);
   program.console().WriteAt(FieldRow(kServicePeriodField), 16, kServicePeriodLabel);
   program.console().WriteAt(FieldRow(kDestinationField), 16, kPrintToLabel);
@@ -78,17 +71,17 @@ void DrawMenu(Program& program) {
   program.console().WriteAt(20, 20, kPressText);
   program.console().WriteAt(20, 29, kToPrintText);
   program.console().WriteAt(20, 58, kQuitText);
-  SetColourRole(program, kNormalRole);
+  SetColourRole(program, ROLE_WINDOW_VALUE);
   program.console().WriteAt(FieldRow(kFileNameField), kFieldValueColumn,
                             program.settings.printFileName);
   program.console().WriteAt(FieldRow(kMarginField), kFieldValueColumn,
                             PlainNumberText(std::int32_t{program.settings.leftMargin}));
-  SetColourRole(program, kHighlightRole);
+  SetColourRole(program, ROLE_BLINK);
   program.console().WriteAt(20, 26, kPrintKeyText);
 }
 
 void ShowPointer(Program& program, std::int16_t field) {
-  SetColourRole(program, kNormalRole);
+  SetColourRole(program, ROLE_WINDOW_VALUE);
   program.console().WriteAt(FieldRow(field), kPointerColumn, std::string(1, kPointer));
 }
 
@@ -104,7 +97,7 @@ void EditMenuField(Program& program, std::int16_t field) {
   switch (field) {
     case kServicePeriodField:
       EditField(program, FieldRow(field), kFieldValueColumn, program.state.servicePeriod,
-                kServicePeriodWidth, kEditRole, kNormalRole, key);
+                kServicePeriodWidth, ROLE_WINDOW_EDIT, ROLE_WINDOW_VALUE, key);
       break;
     case kDestinationField:
       EditChoice(program, FieldRow(field), 38, program.settings.printDestination, kPrintToChoices,
@@ -112,10 +105,10 @@ void EditMenuField(Program& program, std::int16_t field) {
       break;
     case kFileNameField: {
       std::string& name = program.settings.printFileName;
-      EditField(program, FieldRow(field), kFieldValueColumn, name, kFileNameWidth, kEditRole,
-                kNormalRole, key);
+      EditField(program, FieldRow(field), kFieldValueColumn, name, kFileNameWidth, ROLE_WINDOW_EDIT,
+                ROLE_WINDOW_VALUE, key);
       NormaliseFileName(name, kDefaultExtension);
-      SetColourRole(program, kNormalRole);
+      SetColourRole(program, ROLE_WINDOW_VALUE);
       std::string shown = name;
       if (shown.size() < static_cast<std::size_t>(kFileNameWidth))
         shown.resize(kFileNameWidth, ' ');
@@ -125,8 +118,8 @@ void EditMenuField(Program& program, std::int16_t field) {
     default: {
       std::string& text = program.state.leftMarginText;
       text = PlainNumberText(std::int32_t{program.settings.leftMargin});
-      EditField(program, FieldRow(field), kFieldValueColumn, text, kMarginWidth, kEditRole,
-                kNormalRole, key);
+      EditField(program, FieldRow(field), kFieldValueColumn, text, kMarginWidth, ROLE_WINDOW_EDIT,
+                ROLE_WINDOW_VALUE, key);
       program.settings.leftMargin = NearestInt16(NumericValue(text));
       break;
     }
@@ -180,7 +173,7 @@ void ShowPrintMenu(Program& program) {
     EditMenuField(program, field);
   }
 
-  SetColourRole(program, kMainRole);
+  SetColourRole(program, ROLE_MAIN_TEXT);
   RecalculateBill(program);
 }
 

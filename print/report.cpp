@@ -56,8 +56,6 @@ constexpr int kGlideFirstColumn = 36;
 constexpr int kGlideLastColumn = 16;
 // 21 steps of this make a glide of about a fifth of a second.
 constexpr double kGlideStepSeconds = 0.01;
-constexpr std::int16_t kTextRole = 10;
-constexpr std::int16_t kHighlightRole = 24;
 
 constexpr std::string_view kPortDevices[] = {"LPT1:", "LPT2:", "LPT3:"};
 
@@ -191,16 +189,16 @@ void PrintReport(Program& program) {
                                   : program.settings.printFileName;
 
   Console& console = program.console();
-  SetColourRole(program, kTextRole);
+  SetColourRole(program, ROLE_WINDOW_TEXT);
   for (int column = kGlideFirstColumn; column >= kGlideLastColumn; --column) {
     program.clock().Sleep(kGlideStepSeconds);
     console.Locate(12, column);
     console.Write(kMenuTitleGlide);
   }
-  SetColourRole(program, kTextRole);
+  SetColourRole(program, ROLE_WINDOW_TEXT);
   console.Locate(20, 26);
   console.Write(kPrintKeyText);
-  SetColourRole(program, kHighlightRole);
+  SetColourRole(program, ROLE_BLINK);
   console.Locate(12, 55);
   console.Write(kPleaseWaitText);
   console.ShowCursor(false);

@@ -28,10 +28,6 @@ constexpr std::size_t CATALOGUE_SLOT_LENGTH = 12;
 constexpr std::size_t LABEL_WIDTH = 48;
 constexpr std::size_t EXTENSION_LENGTH = 4;  // ".DAT"
 
-constexpr std::int16_t ROLE_PROMPT = 16;
-constexpr std::int16_t ROLE_CHOSEN_LINE = 23;
-constexpr std::int16_t ROLE_OTHER_LINE = 11;
-
 constexpr int VISIBLE_LINES = 5;  // rows 15 to 19
 constexpr int FIRST_LINE_ROW = 15;
 constexpr int LABEL_COLUMN = 17;
@@ -85,9 +81,9 @@ void DrawMenuLines(Program& program, const std::vector<std::string>& labels, int
   for (int family = firstShown; family <= lastShown; ++family) {
     const int row = FIRST_LINE_ROW + (family - firstShown);
     const bool chosen = family == choice;
-    SetColourRole(program, chosen ? ROLE_CHOSEN_LINE : ROLE_OTHER_LINE);
+    SetColourRole(program, chosen ? ROLE_WINDOW_EDIT : ROLE_MENU_LINE);
     console.WriteAt(row, LABEL_COLUMN, labels[family]);
-    SetColourRole(program, ROLE_OTHER_LINE);
+    SetColourRole(program, ROLE_MENU_LINE);
     console.WriteAt(row, LEFT_MARK_COLUMN, std::string(1, chosen ? RIGHT_TRIANGLE : ' '));
     console.WriteAt(row, RIGHT_MARK_COLUMN, std::string(1, chosen ? LEFT_TRIANGLE : ' '));
   }
@@ -99,7 +95,7 @@ void DrawMenuLines(Program& program, const std::vector<std::string>& labels, int
 std::int16_t RunMenu(Program& program, const std::vector<std::string>& labels) {
   Console& console = program.console();
   const auto count = static_cast<std::int16_t>(labels.size() - 1);
-  SetColourRole(program, ROLE_PROMPT);
+  SetColourRole(program, ROLE_WINDOW_EMPHASIS);
   console.WriteAt(13, 22, CHOOSE_FAMILY_PROMPT);
   console.ShowCursor(false);
   std::int16_t choice = 1;
@@ -150,7 +146,7 @@ void ChooseRateFamily(Program& program) {
 
   std::int16_t choice = 1;
   if (count == 1) {
-    SetColourRole(program, ROLE_PROMPT);
+    SetColourRole(program, ROLE_WINDOW_EMPHASIS);
     console.WriteAt(13, 30, ONE_MOMENT_MESSAGE);
     PauseForMessage(program.clock());
     console.ShowCursor(false);

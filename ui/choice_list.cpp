@@ -12,8 +12,6 @@ namespace torve {
 
 namespace {
 
-constexpr std::int16_t kNormalRole = 2;
-constexpr std::int16_t kFocusRole = 3;
 constexpr char kCaret = '^';
 constexpr char kCurrentOpen = '\x10';
 constexpr char kCurrentClose = '\x11';
@@ -91,7 +89,7 @@ void DrawAllChoices(Program& program, std::int16_t row, std::int16_t column,
   for (std::int16_t k = 1; k <= ChoiceCount(layout); ++k) {
     const bool isCurrent = k == current;
     DrawChoice(program, row, column, layout.choices[static_cast<std::size_t>(k - 1)], isCurrent,
-               isCurrent ? currentRole : kNormalRole);
+               isCurrent ? currentRole : ROLE_WINDOW_VALUE);
   }
 }
 
@@ -115,11 +113,11 @@ void DrawChoices(Program& program, std::int16_t row, std::int16_t column, std::i
   const ChoiceLayout layout = Parse(choiceString);
   Clamp(current, ChoiceCount(layout));
 
-  SetColourRole(program, kFocusRole);
+  SetColourRole(program, ROLE_CHOICE_FOCUS);
   program.console().WriteAt(row, column, layout.label);
-  SetColourRole(program, kNormalRole);
+  SetColourRole(program, ROLE_WINDOW_VALUE);
   WriteTail(program, row, column, layout);
-  DrawAllChoices(program, row, column, layout, current, kNormalRole);
+  DrawAllChoices(program, row, column, layout, current, ROLE_WINDOW_VALUE);
 }
 
 void EditChoice(Program& program, std::int16_t row, std::int16_t column, std::int16_t& current,
@@ -131,9 +129,9 @@ void EditChoice(Program& program, std::int16_t row, std::int16_t column, std::in
   std::string hotLetters;
   for (const Choice& choice : layout.choices) hotLetters += HotLetter(choice.text);
 
-  SetColourRole(program, kFocusRole);
+  SetColourRole(program, ROLE_CHOICE_FOCUS);
   program.console().WriteAt(row, column, layout.label);
-  SetColourRole(program, kNormalRole);
+  SetColourRole(program, ROLE_WINDOW_VALUE);
   for (std::size_t k = 0; k + 1 < layout.choices.size(); ++k) {
     const Choice& before = layout.choices[k];
     const Choice& after = layout.choices[k + 1];
@@ -146,7 +144,7 @@ void EditChoice(Program& program, std::int16_t row, std::int16_t column, std::in
   Console& console = program.console();
   bool ended = false;
   while (!ended) {
-    DrawAllChoices(program, row, column, layout, current, kFocusRole);
+    DrawAllChoices(program, row, column, layout, current, ROLE_CHOICE_FOCUS);
     const std::size_t cursorIndex = count > 0
                                         ? layout.choices[static_cast<std::size_t>(current - 1)].open
                                         : layout.label.size();
@@ -186,10 +184,10 @@ void EditChoice(Program& program, std::int16_t row, std::int16_t column, std::in
         ended = lastKey == KEY_ESCAPE || lastKey == KEY_ENTER || lastKey == KEY_TAB;
       }
     }
-    DrawAllChoices(program, row, column, layout, current, kNormalRole);
+    DrawAllChoices(program, row, column, layout, current, ROLE_WINDOW_VALUE);
   }
 
-  SetColourRole(program, kNormalRole);
+  SetColourRole(program, ROLE_WINDOW_VALUE);
   program.console().WriteAt(row, column, layout.label);
 }
 

@@ -20,12 +20,18 @@ struct RoleColours {
 };
 
 constexpr std::array kRoleTable = {
-    RoleColours{1, {7, 1}, {15, 0}},  RoleColours{2, {0, 7}, {0, 7}},
-    RoleColours{3, {14, 0}, {7, 0}},  RoleColours{4, {14, 1}, {7, 0}},
-    RoleColours{10, {0, 7}, {0, 15}}, RoleColours{11, {0, 7}, {0, 15}},
-    RoleColours{16, {1, 7}, {0, 15}}, RoleColours{17, {4, 7}, {0, 7}},
-    RoleColours{19, {0, 0}, {0, 0}},  RoleColours{21, {14, 0}, {0, 7}},
-    RoleColours{23, {14, 0}, {7, 0}}, RoleColours{24, {17, 7}, {16, 7}},
+    RoleColours{ROLE_MAIN_TEXT, {7, 1}, {15, 0}},
+    RoleColours{ROLE_WINDOW_VALUE, {0, 7}, {0, 7}},
+    RoleColours{ROLE_CHOICE_FOCUS, {14, 0}, {7, 0}},
+    RoleColours{ROLE_FIELD, {14, 1}, {7, 0}},
+    RoleColours{ROLE_WINDOW_TEXT, {0, 7}, {0, 15}},
+    RoleColours{ROLE_MENU_LINE, {0, 7}, {0, 15}},
+    RoleColours{ROLE_WINDOW_EMPHASIS, {1, 7}, {0, 15}},
+    RoleColours{ROLE_WINDOW_TOP, {4, 7}, {0, 7}},
+    RoleColours{ROLE_WINDOW_SHADOW, {0, 0}, {0, 0}},
+    RoleColours{ROLE_EDIT, {14, 0}, {0, 7}},
+    RoleColours{ROLE_WINDOW_EDIT, {14, 0}, {7, 0}},
+    RoleColours{ROLE_BLINK, {17, 7}, {16, 7}},
 };
 
 // No screen relies on an unlisted role; they still get a visible pair.

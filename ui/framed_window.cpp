@@ -8,9 +8,6 @@ namespace torve {
 
 namespace {
 
-constexpr std::int16_t kBodyRole = 17;
-constexpr std::int16_t kRuleRole = 2;
-constexpr std::int16_t kShadowRole = 19;
 constexpr char kUpperHalfBlock = '\xDF';
 constexpr char kSingleRule = '\xC4';
 
@@ -22,16 +19,16 @@ void DrawWindow(Program& program, std::int16_t left, std::int16_t top, std::int1
   if (width <= 0) return;
   const auto count = static_cast<std::size_t>(width);
 
-  SetColourRole(program, kBodyRole);
+  SetColourRole(program, ROLE_WINDOW_TOP);
   program.console().WriteAt(top - 1, left - 1, std::string(count, kUpperHalfBlock));
   for (int row = top; row <= bottom + 1; ++row) {
     program.console().WriteAt(row, left - 1, std::string(count, ' '));
   }
 
-  SetColourRole(program, kRuleRole);
+  SetColourRole(program, ROLE_WINDOW_VALUE);
   program.console().WriteAt(top + 1, left - 1, std::string(count, kSingleRule));
 
-  SetColourRole(program, kShadowRole);
+  SetColourRole(program, ROLE_WINDOW_SHADOW);
   for (int row = top; row <= bottom + 1; ++row) {
     program.console().WriteAt(row, left - 2, " ");
   }

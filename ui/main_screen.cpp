@@ -11,9 +11,6 @@ namespace torve {
 
 namespace {
 
-constexpr std::int16_t kTextRole = 1;
-constexpr std::int16_t kValueRole = 4;
-
 struct Placed {
   int row;
   int column;
@@ -70,15 +67,15 @@ std::string HoursUseText(float hoursUse) {
 }  // namespace
 
 void DrawMainScreen(Program& program) {
-  SetColourRole(program, kValueRole);
+  SetColourRole(program, ROLE_FIELD);
   for (int row = 1; row <= 9; ++row) program.console().WriteAt(row, 2, FrameRow(row));
 
-  SetColourRole(program, kTextRole);
+  SetColourRole(program, ROLE_MAIN_TEXT);
   program.console().WriteAt(2, 4, kProductTitle + program.state.versionText);
   for (const Placed& text : kFixedTexts)
     program.console().WriteAt(text.row, text.column, text.text);
 
-  SetColourRole(program, kValueRole);
+  SetColourRole(program, ROLE_FIELD);
   const BillInputs& inputs = program.inputs;
   program.console().WriteAt(4, 24, program.settings.fcrName);
   program.console().WriteAt(3, 4, RateList(program));
@@ -94,12 +91,12 @@ void DrawMainScreen(Program& program) {
 }
 
 void DrawKeyBar(Program& program) {
-  SetColourRole(program, kValueRole);
+  SetColourRole(program, ROLE_FIELD);
   for (const Placed& name : kKeyNames) program.console().WriteAt(name.row, name.column, name.text);
 }
 
 void HideKeyBar(Program& program) {
-  SetColourRole(program, kValueRole);
+  SetColourRole(program, ROLE_FIELD);
   for (const Placed& name : kKeyNames) {
     program.console().WriteAt(name.row, name.column,
                               std::string(std::char_traits<char>::length(name.text), ' '));

@@ -10,9 +10,6 @@ namespace torve {
 
 namespace {
 
-constexpr std::int16_t kHintRole = 1;
-constexpr std::int16_t kCurrentRole = 21;
-constexpr std::int16_t kFieldRole = 4;
 constexpr std::size_t kNameWidth = 7;
 constexpr const char* kOnlyChoiceHint = "   Only Choice ";
 constexpr const char* kUseArrowsHint = "    Use \x11 & \x10  ";
@@ -48,9 +45,9 @@ void ChooseRate(Program& program, std::int16_t row, std::int16_t column, std::in
 
   program.console().WriteAt(row + kBlankedRowOffset, kBlankedColumn,
                             std::string(kBlankedWidth, ' '));
-  SetColourRole(program, kFieldRole);
+  SetColourRole(program, ROLE_FIELD);
   program.console().WriteAt(row, column, names[0]);
-  SetColourRole(program, kCurrentRole);
+  SetColourRole(program, ROLE_EDIT);
   program.console().WriteAt(row, nameColumn, PadWithBlanks(NameOf(names, rate), kNameWidth));
 
   std::string initials;
@@ -59,7 +56,7 @@ void ChooseRate(Program& program, std::int16_t row, std::int16_t column, std::in
   Console& console = program.console();
   bool ended = false;
   while (!ended) {
-    SetColourRole(program, kHintRole);
+    SetColourRole(program, ROLE_MAIN_TEXT);
     program.console().WriteAt(row, column + heading + kHintOffset,
                               lowest == highest ? kOnlyChoiceHint : kUseArrowsHint);
     console.ShowUnderlineCursorAt(row, nameColumn);
@@ -98,14 +95,14 @@ void ChooseRate(Program& program, std::int16_t row, std::int16_t column, std::in
       }
     }
 
-    SetColourRole(program, kCurrentRole);
+    SetColourRole(program, ROLE_EDIT);
     program.console().WriteAt(row, nameColumn, PadWithBlanks(NameOf(names, rate), kNameWidth));
     if (!ended && recalculate) recalculate();
   }
 
-  SetColourRole(program, kFieldRole);
+  SetColourRole(program, ROLE_FIELD);
   program.console().WriteAt(row, nameColumn, PadWithBlanks(NameOf(names, rate), kNameWidth));
-  SetColourRole(program, kHintRole);
+  SetColourRole(program, ROLE_MAIN_TEXT);
   program.console().WriteAt(row, column + heading + kClearOffset, std::string(kClearWidth, ' '));
 }
 

@@ -75,7 +75,7 @@ inline std::unique_ptr<TestProgram> NewProgram() {
   program.settings.monitorType = 1;
   program.settings.calcMethod = 1;
   program.state.currentField = 1;
-  SetColourRole(program, 1);
+  SetColourRole(program, ROLE_MAIN_TEXT);
   return t;
 }
 

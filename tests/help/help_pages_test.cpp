@@ -25,7 +25,7 @@ struct Worksheet : TestProgram {
     program.inputs.billingDemandKw = 100;
     program.inputs.energyText = "30000";
     program.inputs.energyKwh = 30000;
-    SetColourRole(program, 1);
+    SetColourRole(program, ROLE_MAIN_TEXT);
     console.Clear();
     DrawMainScreen(program);
     RecalculateBill(program);

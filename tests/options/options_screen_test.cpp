@@ -46,7 +46,7 @@ struct Worksheet : TestProgram {
   }
 
   void ShowWorksheet() {
-    SetColourRole(program, 1);
+    SetColourRole(program, ROLE_MAIN_TEXT);
     console.Clear();
     DrawMainScreen(program);
     RecalculateBill(program);

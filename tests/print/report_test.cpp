@@ -280,9 +280,9 @@ TEST_F(ReportTest, DeviceErrorsReachTheCaller) {
 
 TEST_F(ReportTest, PrintReportShowsThatPrintingIsUnderWay) {
   Program& p = t.program;
-  SetColourRole(p, 10);
+  SetColourRole(p, ROLE_WINDOW_TEXT);
   const std::uint8_t textAttribute = p.console().CurrentAttribute();
-  SetColourRole(p, 24);
+  SetColourRole(p, ROLE_BLINK);
   const std::uint8_t highlightAttribute = p.console().CurrentAttribute();
   p.console().Locate(12, 36);
   p.console().Write("PRINT MENU");

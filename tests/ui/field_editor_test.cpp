@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/support/test_program.h"
+#include "ui/colour_roles.h"
 
 namespace torve {
 namespace {
@@ -20,7 +21,8 @@ struct Edit : TestProgram {
   Edit(std::string start, std::int16_t width, std::string_view keys) : text(std::move(start)) {
     Keys(keys);
     keyboard.OnWait([this](int) { waitPosition = console.cursorColumn() - kColumn + 1; });
-    ended = Run([&] { EditField(program, kRow, kColumn, text, width, 21, 4, key); });
+    ended =
+        Run([&] { EditField(program, kRow, kColumn, text, width, ROLE_EDIT, ROLE_FIELD, key); });
   }
 
   std::string text;
@@ -113,7 +115,9 @@ TEST(FieldEditor, EditColoursWhileEditingNormalColoursAfter) {
     t.program.settings.monitorType = monitorType;
     std::string text = "123";
     KeyCode key = -1;
-    const auto edit = [&] { EditField(t.program, kRow, kColumn, text, 6, 21, 4, key); };
+    const auto edit = [&] {
+      EditField(t.program, kRow, kColumn, text, 6, ROLE_EDIT, ROLE_FIELD, key);
+    };
 
     ASSERT_FALSE(t.Run(edit));
     EXPECT_EQ(t.Text(kRow, kColumn, 6), "9     ");
