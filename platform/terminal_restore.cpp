@@ -14,7 +14,26 @@ namespace torve {
 
 namespace {
 
-constexpr std::array kSignals = {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL};
+// Signal numbers run from 1 to kSignalLimit - 1 (the real-time ones included).
+constexpr int kSignalLimit = _NSIG;
+// The signals whose default action leaves the process running (ignored,
+// stopped, continued) or that cannot be caught; every other one ends it.
+constexpr std::array kSparedSignals = {SIGCHLD, SIGCONT, SIGSTOP,  SIGTSTP, SIGTTIN,
+                                       SIGTTOU, SIGURG,  SIGWINCH, SIGKILL};
+// Ignored while armed, so that a write to a closed pipe or past the file-size
+// limit fails with its error (EPIPE, EFBIG) instead of ending the program.
+constexpr std::array kIgnoredSignals = {SIGPIPE, SIGXFSZ};
+
+enum class Treatment { kSpared, kIgnored, kRestored };
+
+Treatment TreatmentOf(int signalNumber) {
+  const auto among = [signalNumber](const auto& signals) {
+    return std::find(signals.begin(), signals.end(), signalNumber) != signals.end();
+  };
+  if (among(kSparedSignals)) return Treatment::kSpared;
+  if (among(kIgnoredSignals)) return Treatment::kIgnored;
+  return Treatment::kRestored;
+}
 
 // A signal handler can reach only static storage. Everything it needs is
 // filled in before the handlers are installed, so it neither allocates nor locks.
@@ -26,7 +45,8 @@ struct RestoreState {
   char sequence[TerminalRestore::kMaxSequence] = {};
   std::size_t length = 0;
   bool inUse = false;
-  std::array<struct sigaction, kSignals.size()> previous{};
+  std::array<struct sigaction, kSignalLimit> previous{};
+  std::array<bool, kSignalLimit> havePrevious{};
 };
 
 RestoreState& State() {
@@ -66,8 +86,11 @@ TerminalRestore::TerminalRestore(int inputFd, int outputFd) {
   state.haveModes = ::tcgetattr(inputFd, &state.modes) == 0;
   state.length = 0;
   // The actions from before curses installs its own; Disarm puts these back.
-  for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    ::sigaction(kSignals[i], nullptr, &state.previous[i]);
+  for (int signalNumber = 1; signalNumber < kSignalLimit; ++signalNumber) {
+    const auto slot = static_cast<std::size_t>(signalNumber);
+    // Numbers the C library keeps for itself cannot be asked for: left alone.
+    state.havePrevious[slot] = TreatmentOf(signalNumber) != Treatment::kSpared &&
+                               ::sigaction(signalNumber, nullptr, &state.previous[slot]) == 0;
   }
 }
 
@@ -80,19 +103,32 @@ void TerminalRestore::Arm(std::string_view restoreSequence) {
   RestoreState& state = State();
   state.length = std::min(restoreSequence.size(), kMaxSequence);
   std::memcpy(state.sequence, restoreSequence.data(), state.length);
-  struct sigaction action {};
-  action.sa_handler = RestoreAndReraise;
-  sigemptyset(&action.sa_mask);
-  for (const int signalNumber : kSignals) sigaddset(&action.sa_mask, signalNumber);
-  for (const int signalNumber : kSignals) ::sigaction(signalNumber, &action, nullptr);
+  struct sigaction restore {};
+  restore.sa_handler = RestoreAndReraise;
+  sigemptyset(&restore.sa_mask);
+  for (int signalNumber = 1; signalNumber < kSignalLimit; ++signalNumber) {
+    if (state.havePrevious[static_cast<std::size_t>(signalNumber)] &&
+        TreatmentOf(signalNumber) == Treatment::kRestored) {
+      sigaddset(&restore.sa_mask, signalNumber);
+    }
+  }
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (int signalNumber = 1; signalNumber < kSignalLimit; ++signalNumber) {
+    if (!state.havePrevious[static_cast<std::size_t>(signalNumber)]) continue;
+    ::sigaction(signalNumber, TreatmentOf(signalNumber) == Treatment::kIgnored ? &ignore : &restore,
+                nullptr);
+  }
   armed_ = true;
 }
 
 void TerminalRestore::Disarm() {
   if (!armed_) return;
   RestoreState& state = State();
-  for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    ::sigaction(kSignals[i], &state.previous[i], nullptr);
+  for (int signalNumber = 1; signalNumber < kSignalLimit; ++signalNumber) {
+    const auto slot = static_cast<std::size_t>(signalNumber);
+    if (state.havePrevious[slot]) ::sigaction(signalNumber, &state.previous[slot], nullptr);
   }
   armed_ = false;
 }

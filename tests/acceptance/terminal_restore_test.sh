@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The terminal is given back clean on every way out of the program: its normal
-# end, an exception, the signals that end it (TERM, HUP, INT) and crashes
-# (SEGV, ABRT, FPE, BUS, ILL): normal screen, cursor shown, keypad and
-# line-editing modes back, and the shell's next command shows as usual.
+# end, an exception, the signals that end it (TERM, HUP, INT, QUIT, USR1, USR2,
+# ALRM) and crashes (SEGV, ABRT, FPE, BUS, ILL): normal screen, cursor shown,
+# keypad and line-editing modes back, and the shell's next command shows as
+# usual. PIPE and XFSZ do not end it.
 # Arguments: the torve binary (the probe is built beside it) and the source directory.
 source "$(dirname "$0")/lib.sh"
 
@@ -51,6 +52,17 @@ ended_normally() {
     modes_restored && screen_restored
 }
 
+# Sent from elsewhere, the signal changes nothing: the program goes on and ends normally.
+survives() {
+  local signal="$1"
+  start_probe || return 1
+  kill -s "$signal" "$(program_pid)"
+  send_text x
+  wait_for_text "KEY 1: #120" || return 1
+  send_text q
+  wait_for_exit && [ "$(exit_status)" = 0 ] && modes_restored && screen_restored
+}
+
 ended_by_exception() {
   start_probe screen || return 1
   send_text E
@@ -82,6 +94,12 @@ check "SIGABRT" ended_by ABRT 134
 check "SIGFPE" ended_by FPE 136
 check "SIGBUS" ended_by BUS 135
 check "SIGILL" ended_by ILL 132
+check "SIGQUIT" ended_by QUIT 131
+check "SIGUSR1" ended_by USR1 138
+check "SIGUSR2" ended_by USR2 140
+check "SIGALRM" ended_by ALRM 142
+check "SIGPIPE ignored" survives PIPE
+check "SIGXFSZ ignored" survives XFSZ
 check "shell after SIGTERM" shell_after_sigterm
 
 finish

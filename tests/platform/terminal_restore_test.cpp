@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -58,7 +59,9 @@ class TerminalRestoreTest : public ::testing::Test {
 
 TEST_F(TerminalRestoreTest, EachEndingSignalRestoresAndStillEndsTheProcess) {
   for (const int signalNumber :
-       {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) {
+       {SIGTERM, SIGHUP,    SIGINT,  SIGSEGV, SIGABRT, SIGFPE,   SIGBUS,
+        SIGILL,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM, SIGTRAP,  SIGSYS,
+        SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGRTMIN, SIGRTMAX}) {
     ASSERT_TRUE(Canonical());
     EXPECT_EXIT(
         {
@@ -73,6 +76,27 @@ TEST_F(TerminalRestoreTest, EachEndingSignalRestoresAndStillEndsTheProcess) {
     EXPECT_EQ(Written(), "\x1b[?1049l\x1b[?25h") << "signal " << signalNumber;
     EXPECT_TRUE(Canonical()) << "signal " << signalNumber;
   }
+}
+
+// A write to a pipe nobody reads, or past the file-size limit, fails with its
+// error instead of ending the program; once disarmed, SIGPIPE ends it again.
+TEST_F(TerminalRestoreTest, PipeAndFileSizeSignalsLetTheWriteFail) {
+  EXPECT_EXIT(
+      {
+        TerminalRestore restore(terminal_, output_[1]);
+        restore.Arm("restored");
+        std::raise(SIGXFSZ);
+        std::raise(SIGPIPE);
+        int unread[2];
+        if (pipe(unread) != 0) std::_Exit(10);
+        close(unread[0]);
+        if (write(unread[1], "x", 1) != -1 || errno != EPIPE) std::_Exit(11);
+        restore.Disarm();
+        std::raise(SIGPIPE);
+        std::_Exit(12);
+      },
+      ::testing::KilledBySignal(SIGPIPE), "");
+  EXPECT_EQ(Written(), "");
 }
 
 TEST_F(TerminalRestoreTest, AbortRestores) {
