@@ -46,6 +46,8 @@ int ErrorNumberFromErrno(int error) {
     case ETIMEDOUT:
     case EAGAIN:
       return kErrorDeviceTimeout;
+    case EPIPE:  // the reader of a FIFO port went away
+      return kErrorDeviceFault;
     default:
       return kErrorPathFileAccess;
   }

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -14,12 +15,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/dos_files.h"
 #include "platform/runtime_error.h"
 
 extern char** environ;
@@ -33,6 +32,10 @@ constexpr const char* kTimeoutVariable = "TORVE_LP_TIMEOUT";
 // Enough for any message of lp; the rest is dropped.
 constexpr std::size_t kMaxErrorText = 16384;
 constexpr int kExitCommandNotFound = 127;
+// The longest a port may take (an hour); a longer TORVE_LP_TIMEOUT is cut to it.
+constexpr double kMaxTimeoutSeconds = 3600;
+// How often a path port that cannot take the job yet is tried again.
+constexpr int kRetryMilliseconds = 20;
 
 [[noreturn]] void RaiseFromErrno(int error) {
   throw RuntimeError(ErrorNumberFromErrno(error));
@@ -51,6 +54,8 @@ class Descriptor {
     if (descriptor_ >= 0) ::close(descriptor_);
     descriptor_ = -1;
   }
+  // Hands the descriptor over to be closed by the caller.
+  void Release() { descriptor_ = -1; }
 
  private:
   int descriptor_;
@@ -121,6 +126,62 @@ double MonotonicNow() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// A wait of `seconds` for poll, whole milliseconds rounded up, within the longest timeout.
+int PollMilliseconds(double seconds) {
+  return static_cast<int>(std::ceil(std::clamp(seconds, 0.0, kMaxTimeoutSeconds) * 1000));
+}
+
+bool IsFifo(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// Opens a path port for writing without blocking: a FIFO that nobody reads
+// yet is tried again until the deadline (then error 24).
+int OpenPathPort(const std::string& path, double deadline) {
+  for (;;) {
+    const int descriptor =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (descriptor >= 0) return descriptor;
+    if (errno == EINTR) continue;
+    if (errno == ENXIO && IsFifo(path)) {
+      const double left = deadline - MonotonicNow();
+      if (left <= 0) throw RuntimeError(kErrorDeviceTimeout);
+      ::poll(nullptr, 0, std::min(kRetryMilliseconds, PollMilliseconds(left)));
+      continue;
+    }
+    // With O_CREAT only a missing directory is not found.
+    if (errno == ENOENT) throw RuntimeError(kErrorPathNotFound);
+    RaiseFromErrno(errno);
+  }
+}
+
+// Writes the job to a device, FIFO or file, giving up with error 24 when it
+// cannot all go before the deadline.
+void WriteToPathPort(const std::string& path, std::string_view bytes, double timeoutSeconds) {
+  const double deadline = MonotonicNow() + timeoutSeconds;
+  Descriptor port(OpenPathPort(path, deadline));
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(port.get(), bytes.data(), bytes.size());
+    if (written >= 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) RaiseFromErrno(errno);
+    const double left = deadline - MonotonicNow();
+    if (left <= 0) throw RuntimeError(kErrorDeviceTimeout);
+    // Some devices cannot be polled and say "ready" at once: never wait less
+    // than the retry step.
+    pollfd watched{port.get(), POLLOUT, 0};
+    const int wait = std::min(kRetryMilliseconds, PollMilliseconds(left));
+    if (::poll(&watched, 1, wait) > 0) ::poll(nullptr, 0, wait);
+  }
+  const int descriptor = port.get();
+  port.Release();
+  if (::close(descriptor) != 0 && errno != EINTR) RaiseFromErrno(errno);
+}
+
 // The program's environment with the C locale forced, so that lp's messages
 // come in English whatever the user's language.
 std::vector<std::string> ChildEnvironment() {
@@ -179,7 +240,7 @@ SpoolerRun RunSpooler(const std::string& program, std::vector<std::string> argum
   posix_spawnattr_setsigmask(attributes.get(), &noSignals);
   sigset_t defaultSignals;
   sigemptyset(&defaultSignals);
-  for (const int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) {
+  for (const int signal : {SIGPIPE, SIGXFSZ, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) {
     sigaddset(&defaultSignals, signal);
   }
   posix_spawnattr_setsigdefault(attributes.get(), &defaultSignals);
@@ -229,7 +290,7 @@ SpoolerRun RunSpooler(const std::string& program, std::vector<std::string> argum
       errorSlot = static_cast<int>(count);
       watched[count++] = pollfd{errorOutput.get(), POLLIN, 0};
     }
-    const int ready = ::poll(watched, count, static_cast<int>(std::ceil(left * 1000)));
+    const int ready = ::poll(watched, count, PollMilliseconds(left));
     if (ready < 0) {
       if (errno == EINTR) continue;
       RaiseFromErrno(errno);
@@ -281,7 +342,7 @@ double TimeoutFromValue(const char* value, double fallback) {
   char* end = nullptr;
   const double seconds = std::strtod(value, &end);
   if (end == value || *end != '\0' || !std::isfinite(seconds) || seconds <= 0) return fallback;
-  return seconds;
+  return std::min(seconds, kMaxTimeoutSeconds);
 }
 
 }  // namespace
@@ -334,12 +395,9 @@ void SpoolerPrinterPorts::Print(int port, std::string_view bytes) {
   switch (setting.kind) {
     case PortSetting::Kind::kUnavailable:
       throw RuntimeError(kErrorDeviceUnavailable);
-    case PortSetting::Kind::kPath: {
-      OutputFile device{std::filesystem::path(setting.target)};
-      device.Write(bytes);
-      device.Close();
+    case PortSetting::Kind::kPath:
+      WriteToPathPort(setting.target, bytes, settings_.timeoutSeconds);
       return;
-    }
     case PortSetting::Kind::kDefaultQueue:
     case PortSetting::Kind::kQueue:
       Spool(setting, bytes);

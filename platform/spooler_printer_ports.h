@@ -23,7 +23,7 @@ struct PortSetting {
 struct SpoolerSettings {
   std::array<PortSetting, 3> ports;  // LPT1, LPT2, LPT3
   std::string lpProgram = "lp";      // looked up on PATH
-  double timeoutSeconds = 10;        // for one whole lp run
+  double timeoutSeconds = 10;        // for one whole lp run or path-port write
 };
 
 // A port's setting from its variable's value (nullptr when unset): a value
@@ -32,15 +32,17 @@ struct SpoolerSettings {
 PortSetting PortSettingFromValue(int port, const char* value);
 
 // The settings from TORVE_LPT1, TORVE_LPT2, TORVE_LPT3 and TORVE_LP_TIMEOUT
-// (seconds; anything but a positive number keeps the default).
+// (seconds, at most an hour; anything but a positive number keeps the default).
 SpoolerSettings SpoolerSettingsFromEnvironment();
 
 // The error number of a failed lp run, from what it wrote to its standard error.
 int ClassifySpoolerFailure(std::string_view errorText);
 
 // Printer ports on Linux: jobs go to the CUPS spooler through lp (started
-// directly, no shell, raw, with the job on its standard input) or to a path.
-// lp's messages are only classified, never shown.
+// directly, no shell, raw, with the job on its standard input) or to a path
+// (opened and written without blocking, so that a FIFO nobody reads or a
+// device that never takes the job times out too). lp's messages are only
+// classified, never shown.
 class SpoolerPrinterPorts : public PrinterPorts {
  public:
   // Settings from the environment.

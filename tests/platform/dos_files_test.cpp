@@ -210,6 +210,7 @@ TEST(DosFilesTest, ErrnoMapping) {
   EXPECT_EQ(ErrorNumberFromErrno(ENOSPC), kErrorDiskFull);
   EXPECT_EQ(ErrorNumberFromErrno(EFBIG), kErrorDiskFull);
   EXPECT_EQ(ErrorNumberFromErrno(ENXIO), kErrorDeviceUnavailable);
+  EXPECT_EQ(ErrorNumberFromErrno(EPIPE), kErrorDeviceFault);
 }
 
 }  // namespace

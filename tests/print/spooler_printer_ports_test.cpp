@@ -1,6 +1,9 @@
 #include "platform/spooler_printer_ports.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -90,9 +93,14 @@ TEST(SpoolerPortSettings, FromTheEnvironment) {
     EXPECT_EQ(settings.lpProgram, "lp");
     EXPECT_EQ(SpoolerPrinterPorts().settings().ports[2].target, "office");
   }
-  for (const char* unusable : {"", "abc", "0", "-3", "5s"}) {
+  for (const char* unusable : {"", "abc", "0", "-3", "5s", "inf", "nan", "1e400"}) {
     ScopedVariable timeout("TORVE_LP_TIMEOUT", unusable);
     EXPECT_EQ(SpoolerSettingsFromEnvironment().timeoutSeconds, 10) << unusable;
+  }
+  // Beyond an hour (2147484 s no longer fits poll's milliseconds) the wait is an hour.
+  for (const char* long_ : {"3600", "2147484", "1e300"}) {
+    ScopedVariable timeout("TORVE_LP_TIMEOUT", long_);
+    EXPECT_EQ(SpoolerSettingsFromEnvironment().timeoutSeconds, 3600) << long_;
   }
 }
 
@@ -203,6 +211,23 @@ TEST(SpoolerPrinterPorts, PathPortWritesTheDeviceOrFile) {
   ports.Print(1, "report\r\n\f\r\n");
   EXPECT_EQ(directory.Read("lpt1.out"), "report\r\n\f\r\n");
   EXPECT_EQ(ErrorOf(ports, 3, "report"), kErrorPathNotFound);
+}
+
+// A FIFO port times out whether nobody opens it or its reader stops reading.
+TEST(SpoolerPrinterPorts, FifoPortTimesOut) {
+  TempDirectory directory;
+  const fs::path fifo = directory.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  SpoolerSettings settings = SettingsWith("torve-no-such-lp-program");
+  settings.ports[1] = PortSetting{PortSetting::Kind::kPath, fifo.string()};
+  settings.timeoutSeconds = 0.2;
+  SpoolerPrinterPorts ports(settings);
+  EXPECT_EQ(ErrorOf(ports, 2, "report\f\r\n"), kErrorDeviceTimeout);
+
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(ErrorOf(ports, 2, LargeJob()), kErrorDeviceTimeout);
+  ::close(reader);
 }
 
 }  // namespace
