@@ -21,20 +21,19 @@
 #include "ui/field_editor.h"
 #include "ui/main_screen.h"
 #include "ui/rate_chooser.h"
+#include "ui/worksheet_layout.h"
 
 namespace torve {
 
 namespace {
 
-constexpr std::int16_t kHoursInMonthCap = 1500;
-
 std::int16_t FieldCount(const Program& program) {
-  return program.inputs.selectedRate == RATE_HLF ? 7 : 6;
+  return program.inputs.selectedRate == RATE_HLF ? FIELD_HOURS_IN_MONTH : FIELD_TAX_PERCENT;
 }
 
 // Sets the field back by one, so that the cycle's forward step returns to it.
 void StepBack(Program& program) {
-  WrapStep(1, FieldCount(program), program.state.currentField, -1);
+  WrapStep(FIELD_CUSTOMER_NAME, FieldCount(program), program.state.currentField, -1);
 }
 
 void Dispatch(Program& program) {
@@ -75,8 +74,10 @@ void Dispatch(Program& program) {
   }
 }
 
-void EditText(Program& program, std::int16_t row, std::string& text, std::int16_t width) {
-  EditField(program, row, 56, text, width, ROLE_EDIT, ROLE_FIELD, program.state.lastKey);
+void EditText(Program& program, std::int16_t field, std::string& text) {
+  const WorksheetField& layout = WorksheetFieldOf(field);
+  EditField(program, static_cast<std::int16_t>(layout.row), FIELD_VALUE_COLUMN, text, layout.width,
+            ROLE_EDIT, ROLE_FIELD, program.state.lastKey);
 }
 
 // Edits the current field and converts its text into its number. A text too
@@ -85,33 +86,36 @@ void EditCurrentField(Program& program) {
   BillInputs& inputs = program.inputs;
   WorkingState& state = program.state;
   switch (state.currentField) {
-    case 1:
-      EditText(program, 2, inputs.customerName, 21);
+    case FIELD_CUSTOMER_NAME:
+      EditText(program, FIELD_CUSTOMER_NAME, inputs.customerName);
       break;
-    case 2:
-      EditText(program, 3, inputs.billingDemandText, 6);
+    case FIELD_BILLING_DEMAND:
+      EditText(program, FIELD_BILLING_DEMAND, inputs.billingDemandText);
       inputs.billingDemandKw = NearestInt32(NumericValue(inputs.billingDemandText));
       break;
-    case 3:
-      ChooseRate(program, 4, 55, inputs.selectedRate, state.minAllowedRate, state.maxAllowedRate,
-                 state.rateNames, state.lastKey, [&program] { RecalculateBill(program); });
+    case FIELD_RATE:
+      // The chooser starts the names one column after the column it is given.
+      ChooseRate(program, static_cast<std::int16_t>(WorksheetFieldOf(FIELD_RATE).row),
+                 FIELD_VALUE_COLUMN - 1, inputs.selectedRate, state.minAllowedRate,
+                 state.maxAllowedRate, state.rateNames, state.lastKey,
+                 [&program] { RecalculateBill(program); });
       break;
-    case 4:
-      EditText(program, 5, inputs.energyText, 8);
+    case FIELD_ENERGY:
+      EditText(program, FIELD_ENERGY, inputs.energyText);
       inputs.energyKwh = NearestInt32(NumericValue(inputs.energyText));
       break;
-    case 5:
-      EditText(program, 6, inputs.excessReactiveText, 6);
+    case FIELD_EXCESS_REACTIVE:
+      EditText(program, FIELD_EXCESS_REACTIVE, inputs.excessReactiveText);
       inputs.excessReactiveRkva = ToSingle(NumericValue(inputs.excessReactiveText));
       break;
-    case 6:
-      EditText(program, 7, inputs.taxPercentText, 6);
+    case FIELD_TAX_PERCENT:
+      EditText(program, FIELD_TAX_PERCENT, inputs.taxPercentText);
       inputs.taxPercent = NumericValue(inputs.taxPercentText);
       break;
-    case 7: {
-      EditText(program, 8, inputs.hoursInMonthText, 6);
+    case FIELD_HOURS_IN_MONTH: {
+      EditText(program, FIELD_HOURS_IN_MONTH, inputs.hoursInMonthText);
       const double hours = NumericValue(inputs.hoursInMonthText);
-      inputs.hoursInMonth = hours > kHoursInMonthCap ? kHoursInMonthCap : NearestInt16(hours);
+      inputs.hoursInMonth = hours > MOST_HOURS_IN_MONTH ? MOST_HOURS_IN_MONTH : NearestInt16(hours);
       break;
     }
     default:
@@ -122,7 +126,7 @@ void EditCurrentField(Program& program) {
 void RunFieldCycle(Program& program) {
   DrawKeyBar(program);
   const std::int16_t step = program.state.lastKey == KEY_UP ? -1 : 1;
-  WrapStep(1, FieldCount(program), program.state.currentField, step);
+  WrapStep(FIELD_CUSTOMER_NAME, FieldCount(program), program.state.currentField, step);
   EditCurrentField(program);
 }
 

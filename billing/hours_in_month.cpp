@@ -19,9 +19,6 @@ namespace {
 
 constexpr std::string_view kLoadFactorPicture = "   Load Factor = ###.#%";
 
-constexpr int kLabelColumn = 3;
-constexpr std::size_t kRowWidth = 76;
-
 // The billed energy must fit its 32-bit field; only demands near two million
 // kW and more come this far.
 std::int32_t WholeKwh(long double kwh) {
@@ -86,9 +83,9 @@ void ShowHoursInMonthBill(Program& program) {
     panel.Blank(11, amount);
   }
   std::string loadFactor(kLoadFactorPicture);
-  loadFactor.resize(kRowWidth, ' ');
+  loadFactor.resize(PANEL_ROW_WIDTH, ' ');
   WriteNumberField(program.video(), NumberText(bill.loadFactorPercent), loadFactor, amount, amount,
-                   0, 12, kLabelColumn);
+                   0, 12, PANEL_FIRST_COLUMN);
   panel.Blank(13);
   panel.DollarLine(14, BASE_CHARGE_LABEL, rates.hlfBaseCharge);
   panel.Quantity(15,

@@ -12,12 +12,7 @@ namespace {
 constexpr std::string_view kDemandChargeLabel = "2. Demand Charge  ";
 constexpr std::string_view kDemandUnit = " KW)";
 
-constexpr int kLabelColumn = 3;
 constexpr int kDemandTextColumn = 21;
-constexpr int kUnitColumn = 38;
-constexpr int kPriceColumn = 45;
-constexpr int kPriceUnitColumn = 56;
-constexpr int kAmountColumn = 65;
 constexpr std::size_t kDemandTextWidth = 17;
 
 }  // namespace
@@ -45,15 +40,16 @@ void ShowMinimumBill(Program& program) {
   panel.Blank(13);
   panel.DollarLine(14, BASE_CHARGE_LABEL, rates.Cell(r, 1, 1, 1));
 
-  panel.Text(15, kLabelColumn, kDemandChargeLabel);
-  panel.Text(15, kUnitColumn, KW_TIMES);
-  panel.Text(15, kPriceUnitColumn, PER_KW_EQUALS);
+  panel.Text(15, PANEL_FIRST_COLUMN, kDemandChargeLabel);
+  panel.Text(15, PANEL_QUANTITY_UNIT_COLUMN, KW_TIMES);
+  panel.Text(15, PANEL_PRICE_UNIT_COLUMN, PER_KW_EQUALS);
   panel.Text(
       15, kDemandTextColumn,
       MinimumBillDemandText(inputs.billingDemandKw, rates.minBillDemandAllowanceKw[rateIndex]),
       panel.amountAttribute());
-  panel.Number(15, kPriceColumn, NumberText(rates.minBillDemandPrice[rateIndex]), PRICE_PICTURE);
-  panel.Number(15, kAmountColumn, NumberText(bill.minBillDemandCharge), AMOUNT_PICTURE);
+  panel.Number(15, PANEL_PRICE_COLUMN, NumberText(rates.minBillDemandPrice[rateIndex]),
+               PRICE_PICTURE);
+  panel.Number(15, PANEL_AMOUNT_COLUMN, NumberText(bill.minBillDemandCharge), AMOUNT_PICTURE);
 
   panel.FuelAndExcessReactive(16, STANDARD_ITEM_LABELS, rates.excessReactivePrice[rateIndex]);
   panel.AdjustedTotals(18, STANDARD_ITEM_LABELS, bill.minBillSubtotal, bill.minBillRateAdjAmount,

@@ -9,17 +9,9 @@ namespace torve {
 
 namespace {
 
-constexpr int kFirstColumn = 3;
-constexpr std::size_t kRowWidth = 76;
 constexpr std::size_t kLabelWidth = 62;
 constexpr std::size_t kRuleLines = 14;
 constexpr char kHorizontalLine = static_cast<char>(196);
-
-constexpr int kQuantityColumn = 27;
-constexpr int kQuantityUnitColumn = 38;
-constexpr int kPriceColumn = 45;
-constexpr int kPriceUnitColumn = 56;
-constexpr int kAmountColumn = 65;
 
 constexpr int kAdjustmentTextColumn = 23;
 constexpr int kAdjustmentOpenColumn = 66;
@@ -54,34 +46,34 @@ void PanelWriter::Blank(int row) {
 }
 
 void PanelWriter::Blank(int row, int attribute) {
-  Text(row, kFirstColumn, std::string(kRowWidth, ' '), attribute);
+  Text(row, PANEL_FIRST_COLUMN, std::string(PANEL_ROW_WIDTH, ' '), attribute);
 }
 
 void PanelWriter::Heading(int row, std::string_view text, int attribute) {
-  Text(row, kFirstColumn, PadWithBlanks(text, kRowWidth), attribute);
+  Text(row, PANEL_FIRST_COLUMN, PadWithBlanks(text, PANEL_ROW_WIDTH), attribute);
 }
 
 void PanelWriter::DollarLine(int row, std::string_view label, double amount) {
-  Text(row, kFirstColumn, PadWithBlanks(label, kLabelWidth));
-  Number(row, kAmountColumn, NumberText(amount), DOLLAR_PICTURE);
+  Text(row, PANEL_FIRST_COLUMN, PadWithBlanks(label, kLabelWidth));
+  Number(row, PANEL_AMOUNT_COLUMN, NumberText(amount), DOLLAR_PICTURE);
 }
 
 void PanelWriter::Quantity(int row, const QuantityLine& line) {
-  Text(row, kFirstColumn, line.label);
-  Text(row, kQuantityUnitColumn, line.quantityUnit);
-  Text(row, kPriceUnitColumn, line.priceUnit);
+  Text(row, PANEL_FIRST_COLUMN, line.label);
+  Text(row, PANEL_QUANTITY_UNIT_COLUMN, line.quantityUnit);
+  Text(row, PANEL_PRICE_UNIT_COLUMN, line.priceUnit);
   if (line.priceBeforeQuantity) {
-    Number(row, kPriceColumn, line.priceText, line.pricePicture);
-    Number(row, kQuantityColumn, line.quantityText, QUANTITY_PICTURE);
+    Number(row, PANEL_PRICE_COLUMN, line.priceText, line.pricePicture);
+    Number(row, PANEL_QUANTITY_COLUMN, line.quantityText, QUANTITY_PICTURE);
   } else {
-    Number(row, kQuantityColumn, line.quantityText, QUANTITY_PICTURE);
-    Number(row, kPriceColumn, line.priceText, line.pricePicture);
+    Number(row, PANEL_QUANTITY_COLUMN, line.quantityText, QUANTITY_PICTURE);
+    Number(row, PANEL_PRICE_COLUMN, line.priceText, line.pricePicture);
   }
-  Number(row, kAmountColumn, NumberText(line.amount), AMOUNT_PICTURE);
+  Number(row, PANEL_AMOUNT_COLUMN, NumberText(line.amount), AMOUNT_PICTURE);
 }
 
 void PanelWriter::Rule(int row) {
-  Text(row, kFirstColumn,
+  Text(row, PANEL_FIRST_COLUMN,
        std::string(kLabelWidth, ' ') + std::string(kRuleLines, kHorizontalLine) + " ");
 }
 
@@ -107,7 +99,7 @@ void PanelWriter::AdjustedTotals(int row, const ItemLabels& labels, double subto
 }
 
 void PanelWriter::RateAdjustment(int row, std::string_view label, double amount) {
-  Text(row, kFirstColumn, label);
+  Text(row, PANEL_FIRST_COLUMN, label);
   Text(row, kAdjustmentTextColumn, RateAdjustmentText(program_.rates.rateAdjName));
   Text(row, kAdjustmentOpenColumn, kAdjustmentOpen, amountAttribute());
   Text(row, kAdjustmentCloseColumn, kAdjustmentClose, amountAttribute());
@@ -115,10 +107,10 @@ void PanelWriter::RateAdjustment(int row, std::string_view label, double amount)
 }
 
 void PanelWriter::SalesTax(int row, std::string_view label, double amount) {
-  Text(row, kFirstColumn, label);
+  Text(row, PANEL_FIRST_COLUMN, label);
   Text(row, kTaxTextColumn, "  (" + program_.inputs.taxPercentText + "%) ", amountAttribute());
   Text(row, kTaxBlanksColumn, std::string(kTaxBlanks, ' '));
-  Number(row, kAmountColumn, NumberText(amount), AMOUNT_PICTURE);
+  Number(row, PANEL_AMOUNT_COLUMN, NumberText(amount), AMOUNT_PICTURE);
 }
 
 std::string RateAdjustmentText(std::string_view name) {

@@ -7,6 +7,20 @@
 
 namespace torve {
 
+// Where the bill panels lie: rows 10 to 25 of the screen, each row 76 columns
+// from column 3.
+inline constexpr int PANEL_FIRST_ROW = 10;
+inline constexpr int PANEL_LAST_ROW = 25;
+inline constexpr int PANEL_FIRST_COLUMN = 3;
+inline constexpr std::size_t PANEL_ROW_WIDTH = 76;
+
+// The columns of a quantity line: quantity, its unit, price, its unit, amount.
+inline constexpr int PANEL_QUANTITY_COLUMN = 27;
+inline constexpr int PANEL_QUANTITY_UNIT_COLUMN = 38;
+inline constexpr int PANEL_PRICE_COLUMN = 45;
+inline constexpr int PANEL_PRICE_UNIT_COLUMN = 56;
+inline constexpr int PANEL_AMOUNT_COLUMN = 65;
+
 // Pictures of the bill panels.
 inline constexpr std::string_view DOLLAR_PICTURE = "$$########,.## ";
 inline constexpr std::string_view AMOUNT_PICTURE = "##########,.## ";

@@ -16,63 +16,58 @@
 #include "screen/text_utils.h"
 #include "state/constants.h"
 #include "ui/colour_roles.h"
+#include "ui/worksheet_layout.h"
 
 namespace torve {
 
 namespace {
 
-constexpr std::int16_t kRateField = 3;
-
-constexpr std::int32_t kMinimumDemandKw = 5;
 constexpr std::string_view kMinimumDemandText = "5";
 constexpr std::string_view kMinimumDemandShown = "5       ";
-constexpr std::int16_t kHoursInMonthCap = 1500;
 constexpr std::string_view kFewestHoursText = "1";
 constexpr std::string_view kFewestHoursShown = "1     ";
 constexpr std::string_view kMostHoursText = "1500";
 constexpr std::string_view kMostHoursShown = "1500  ";
 
-constexpr int kDemandRow = 3;
-constexpr int kRateRow = 4;
-constexpr int kHoursRow = 8;
-constexpr int kFieldColumn = 56;
-constexpr int kHoursLabelColumn = 33;
 constexpr int kHoursBlanksColumn = 59;
 constexpr int kHoursUseColumn = 55;
-constexpr std::size_t kRateNameWidth = 7;
 constexpr std::size_t kHoursUseWidth = 10;
 
-constexpr std::string_view kHoursInMonthLabel = "Hours in Month:      >";
 constexpr std::string_view kHoursUseLabel = "Hours Use:     ";
 constexpr std::string_view kHoursInMonthBlanks = "     ";
 constexpr std::string_view kHoursUseTooHigh = " Too High";
 constexpr float kHoursUseShownBelow = 3000;
 
+void WriteFieldValue(Program& program, std::int16_t field, std::string_view text) {
+  program.console().WriteAt(WorksheetFieldOf(field).row, FIELD_VALUE_COLUMN, text);
+}
+
 void NormaliseInputs(Program& program) {
   BillInputs& inputs = program.inputs;
-  if (inputs.billingDemandKw < kMinimumDemandKw) {
-    inputs.billingDemandKw = kMinimumDemandKw;
+  if (inputs.billingDemandKw < LEAST_BILLING_DEMAND_KW) {
+    inputs.billingDemandKw = LEAST_BILLING_DEMAND_KW;
     inputs.billingDemandText = kMinimumDemandText;
-    program.console().WriteAt(kDemandRow, kFieldColumn, kMinimumDemandShown);
+    WriteFieldValue(program, FIELD_BILLING_DEMAND, kMinimumDemandShown);
   }
   if (inputs.hoursInMonth == 0) {
     inputs.hoursInMonth = 1;
     inputs.hoursInMonthText = kFewestHoursText;
-    program.console().WriteAt(kHoursRow, kFieldColumn, kFewestHoursShown);
+    WriteFieldValue(program, FIELD_HOURS_IN_MONTH, kFewestHoursShown);
   }
-  if (inputs.hoursInMonth == kHoursInMonthCap) {
+  if (inputs.hoursInMonth == MOST_HOURS_IN_MONTH) {
     inputs.hoursInMonthText = kMostHoursText;
-    program.console().WriteAt(kHoursRow, kFieldColumn, kMostHoursShown);
+    WriteFieldValue(program, FIELD_HOURS_IN_MONTH, kMostHoursShown);
   }
 }
 
 void ShowHoursInMonthField(Program& program) {
   Console& console = program.console();
-  console.Locate(kHoursRow, kHoursLabelColumn);
-  WriteTextAtCursor(console, kHoursInMonthLabel, program.attributes.labelAttribute);
+  const WorksheetField& layout = WorksheetFieldOf(FIELD_HOURS_IN_MONTH);
+  console.Locate(layout.row, FIELD_LABEL_COLUMN);
+  WriteTextAtCursor(console, layout.label, program.attributes.labelAttribute);
   SetColourRole(program, ROLE_FIELD);
-  program.console().WriteAt(kHoursRow, kHoursBlanksColumn, kHoursInMonthBlanks);
-  console.Locate(kHoursRow, kFieldColumn);
+  program.console().WriteAt(layout.row, kHoursBlanksColumn, kHoursInMonthBlanks);
+  console.Locate(layout.row, FIELD_VALUE_COLUMN);
   WriteTextAtCursor(console, program.inputs.hoursInMonthText, program.attributes.valueAttribute);
 }
 
@@ -98,12 +93,11 @@ void RecalculateBill(Program& program) {
   state.maxAllowedRate = allowed.highest;
   inputs.selectedRate = ClampRate(inputs.selectedRate, allowed);
 
-  if (state.currentField != kRateField) {
+  if (state.currentField != FIELD_RATE) {
     SetColourRole(program, ROLE_FIELD);
-    program.console().WriteAt(
-        kRateRow, kFieldColumn,
-        PadWithBlanks(state.rateNames[static_cast<std::size_t>(inputs.selectedRate)],
-                      kRateNameWidth));
+    WriteFieldValue(program, FIELD_RATE,
+                    PadWithBlanks(state.rateNames[static_cast<std::size_t>(inputs.selectedRate)],
+                                  static_cast<std::size_t>(WorksheetFieldOf(FIELD_RATE).width)));
   }
 
   if (inputs.selectedRate == RATE_HLF) {
@@ -111,7 +105,7 @@ void RecalculateBill(Program& program) {
     ComputeHoursInMonthBill(program);
     ShowHoursInMonthBill(program);
   } else {
-    program.console().Locate(kHoursRow, kHoursLabelColumn);
+    program.console().Locate(HOURS_USE_ROW, FIELD_LABEL_COLUMN);
     WriteTextAtCursor(program.console(), kHoursUseLabel, program.attributes.labelAttribute);
     ComputeCommonCharges(program);
     ShowHoursUse(program);
@@ -169,10 +163,10 @@ void ShowHoursUse(Program& program) {
   if (hoursUse < kHoursUseShownBelow) {
     // The product is held in single precision like the hours use, then cut.
     const float tenths = std::floor(hoursUse * 10.0f);
-    program.console().WriteAt(kHoursRow, kHoursUseColumn,
+    program.console().WriteAt(HOURS_USE_ROW, kHoursUseColumn,
                               PadWithBlanks(NumberText(tenths / 10.0f), kHoursUseWidth));
   } else {
-    program.console().WriteAt(kHoursRow, kHoursUseColumn, kHoursUseTooHigh);
+    program.console().WriteAt(HOURS_USE_ROW, kHoursUseColumn, kHoursUseTooHigh);
   }
 }
 

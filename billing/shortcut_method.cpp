@@ -24,9 +24,6 @@ constexpr std::array<float, 3> kHoursUseBlockTops{200, 400, 600};
 constexpr std::string_view kHeading = "   SHORTCUT METHOD";
 constexpr std::string_view kCorrectionFactorLabel = "1. Correction Factor";
 
-constexpr int kEndRow = 25;
-constexpr int kEndColumn = 3;
-
 std::int16_t SizeClass(std::int32_t measure, const ClassBounds& bounds) {
   std::int16_t step = 1;
   for (const std::int32_t bound : bounds) {
@@ -103,7 +100,7 @@ void ShowShortcutBill(Program& program) {
   panel.AdjustedTotals(19, SHORTCUT_ITEM_LABELS, bill.subtotal, bill.rateAdjAmount, bill.salesTax,
                        bill.totalBill);
   panel.Blank(25);
-  program.console().Locate(kEndRow, kEndColumn);
+  program.console().Locate(PANEL_LAST_ROW, PANEL_FIRST_COLUMN);
 }
 
 }  // namespace torve

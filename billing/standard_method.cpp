@@ -33,9 +33,6 @@ constexpr std::array<std::string_view, 5> kBlockLabels = {
     "", "", "   >200 x Billing Demand", "   >400 x Billing Demand", "   >600 x Billing Demand"};
 constexpr std::size_t kStepLabelWidth = 24;
 
-constexpr int kFirstRow = 10;
-constexpr int kLastRow = 25;
-
 // Takes up to size kWh from left into one step.
 std::int32_t TakeStep(std::int32_t& left, std::int32_t size) {
   if (left > size) {
@@ -119,7 +116,7 @@ void ShowStandardBill(Program& program) {
   const auto rateIndex = static_cast<std::size_t>(r);
   PanelWriter panel(program);
 
-  int row = kFirstRow;
+  int row = PANEL_FIRST_ROW;
   panel.Blank(row++);
   panel.DollarLine(row++, BASE_CHARGE_LABEL, rates.Cell(r, 1, 1, 1));
   panel.Heading(row++, kEnergyChargeLabel, panel.labelAttribute());
@@ -145,7 +142,7 @@ void ShowStandardBill(Program& program) {
   panel.SalesTax(row++, STANDARD_ITEM_LABELS.salesTax, bill.salesTax);
   panel.Rule(row++);
   panel.DollarLine(row++, TOTAL_BILL_LABEL, bill.totalBill);
-  while (row <= kLastRow) panel.Blank(row++);
+  while (row <= PANEL_LAST_ROW) panel.Blank(row++);
 }
 
 }  // namespace torve

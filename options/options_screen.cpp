@@ -19,6 +19,7 @@
 #include "ui/field_editor.h"
 #include "ui/framed_window.h"
 #include "ui/main_screen.h"
+#include "ui/worksheet_layout.h"
 
 namespace torve {
 
@@ -51,10 +52,8 @@ constexpr int LABEL_COLUMN = 16;
 constexpr int POINTER_COLUMN = 14;
 constexpr int CHOICE_COLUMN = 42;
 constexpr int VALUE_COLUMN = 43;
-constexpr std::int16_t FUEL_NAME_WIDTH = 6;
 constexpr std::int16_t FUEL_RATE_WIDTH = 7;
 constexpr std::int16_t LEFT_MARGIN_WIDTH = 3;
-constexpr std::int16_t CUSTOMER_NAME_WIDTH = 21;
 
 constexpr char POINTER = 16;
 
@@ -168,7 +167,7 @@ struct OptionsScreen {
         EditChoiceField(pendingMonitorType, MONITOR_TYPE_CHOICES);
         break;
       case FUEL_NAME_FIELD:
-        EditText(settings.fcrName, FUEL_NAME_WIDTH);
+        EditText(settings.fcrName, static_cast<std::int16_t>(FCR_NAME_LENGTH));
         break;
       case FUEL_RATE_FIELD:
         fuelRateText = FuelRateText(settings.fcrRate);
@@ -187,7 +186,7 @@ struct OptionsScreen {
         break;
       }
       default:
-        EditText(program.inputs.customerName, CUSTOMER_NAME_WIDTH);
+        EditText(program.inputs.customerName, WorksheetFieldOf(FIELD_CUSTOMER_NAME).width);
         break;
     }
   }
@@ -230,10 +229,13 @@ struct OptionsScreen {
     SetColourRole(program, ROLE_MAIN_TEXT);
     program.console().WriteAt(10, 1, std::string(ROW_10_BLANKS, ' '));
     SetColourRole(program, ROLE_FIELD);
-    program.console().WriteAt(2, 56,
-                              PadWithBlanks(program.inputs.customerName, CUSTOMER_NAME_WIDTH));
+    const WorksheetField& name = WorksheetFieldOf(FIELD_CUSTOMER_NAME);
+    program.console().WriteAt(
+        name.row, FIELD_VALUE_COLUMN,
+        PadWithBlanks(program.inputs.customerName, static_cast<std::size_t>(name.width)));
     // Blanked to its full width, so a shorter new name leaves nothing of the old.
-    program.console().WriteAt(4, 24, PadWithBlanks(settings.fcrName, FUEL_NAME_WIDTH));
+    program.console().WriteAt(FUEL_NAME_ROW, FUEL_NAME_COLUMN,
+                              PadWithBlanks(settings.fcrName, FCR_NAME_LENGTH));
 
     if (pendingMonitorType == MONITOR_COLOUR || pendingMonitorType == MONITOR_MONOCHROME) {
       settings.monitorType = pendingMonitorType;

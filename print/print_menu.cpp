@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdint>
 
+#include "billing/panel_writer.h"
 #include "billing/recalculate.h"
 #include "help/help_pages.h"
 #include "print/report.h"
@@ -38,10 +39,8 @@ constexpr std::string_view kRemovedFromFileNames = " [];,/?*^+=<>|";
 
 constexpr char kPointer = 16;
 constexpr int kPointerColumn = 14;
-constexpr int kFirstCapturedRow = 10;
-constexpr int kLastCapturedRow = 25;
-constexpr int kCapturedColumn = 3;
-constexpr std::size_t kCapturedWidth = 77;
+// The bill panels, with column 79 where the rate adjustment closes.
+constexpr std::size_t kCapturedWidth = PANEL_ROW_WIDTH + 1;
 
 constexpr std::int16_t kServicePeriodField = 1;
 constexpr std::int16_t kDestinationField = 2;
@@ -147,10 +146,10 @@ std::string_view TrimBlanks(std::string_view text) {
 
 void ShowPrintMenu(Program& program) {
   RecalculateBill(program);
-  for (int row = kFirstCapturedRow; row <= kLastCapturedRow; ++row) {
+  for (int row = PANEL_FIRST_ROW; row <= PANEL_LAST_ROW; ++row) {
     std::string& captured = program.state.capturedRows[static_cast<std::size_t>(row)];
     captured.assign(kCapturedWidth, ' ');
-    ReadScreenText(program.video(), row, kCapturedColumn, captured);
+    ReadScreenText(program.video(), row, PANEL_FIRST_COLUMN, captured);
   }
   DrawMenu(program);
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "billing/panel_writer.h"
 #include "platform/dos_files.h"
 #include "screen/picture_format.h"
 #include "screen/text_utils.h"
@@ -45,9 +46,6 @@ constexpr std::int16_t kAmountCutKeep = 60;
 constexpr std::int16_t kAmountCutResume = 62;
 constexpr char kScreenRule = static_cast<char>(196);
 constexpr char kPrintedRule = '-';
-
-constexpr int kFirstBillRow = 10;
-constexpr int kLastBillRow = 25;
 
 constexpr std::string_view kMenuTitleGlide = "PRINT MENU ";
 constexpr std::string_view kPrintKeyText = "F2";
@@ -163,7 +161,7 @@ std::string ReportText(Program& program) {
   report.Empty();
   report.Line(std::string(kRuleLength, '_'));
   report.Empty(2);
-  for (int row = kFirstBillRow; row <= kLastBillRow; ++row) {
+  for (int row = PANEL_FIRST_ROW; row <= PANEL_LAST_ROW; ++row) {
     report.Line(BillRow(state.capturedRows[static_cast<std::size_t>(row)]));
   }
   if (settings.printDestination != PRINT_TO_FILE) report.Bare(std::string(1, kFormFeed));

@@ -9,7 +9,6 @@ namespace torve {
 namespace {
 
 constexpr std::size_t RATE_NAME_LENGTH = 12;
-constexpr std::size_t FCR_NAME_LENGTH = 6;
 constexpr const char* NO_ADJUSTMENT_NAME = "None";
 
 struct NamedValue {

@@ -35,6 +35,11 @@ inline constexpr std::int16_t PRINT_TO_FILE = 4;
 inline constexpr std::int16_t MONITOR_COLOUR = 1;
 inline constexpr std::int16_t MONITOR_MONOCHROME = 2;
 
+// Limits of the worksheet inputs: a smaller billing demand is raised to the
+// least, a longer month is cut to the most hours.
+inline constexpr std::int32_t LEAST_BILLING_DEMAND_KW = 5;
+inline constexpr std::int16_t MOST_HOURS_IN_MONTH = 1500;
+
 inline constexpr bool IsPrinterPort(std::int16_t value) {
   return value >= PRINT_TO_LPT1 && value <= PRINT_TO_LPT3;
 }

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "screen/number_text.h"
+#include "state/constants.h"
 #include "ui/colour_roles.h"
+#include "ui/worksheet_layout.h"
 
 namespace torve {
 
@@ -37,14 +39,14 @@ std::string FrameRow(int row) {
 constexpr const char* kProductTitle = "ZR Family Calculator V";
 constexpr const char* kFirstRateName = "Small";
 
+// The fixed texts besides the field labels, which come from the worksheet layout.
 constexpr std::array kFixedTexts = {
-    Placed{4, 4, "Fuel Cost Recovery: "},     Placed{6, 7, "- Help        - Options"},
-    Placed{7, 7, "- Print       - Quit"},     Placed{8, 7, "- Toggle Calc Method"},
-    Placed{2, 33, "Customer Name:       > "}, Placed{3, 33, "Billing Demand: (kW) > "},
-    Placed{4, 33, "ZR Rate Selected:    > "}, Placed{5, 33, "Energy Used: (kWh)   > "},
-    Placed{6, 33, "Excess Reactive:     > "}, Placed{7, 33, "Tax Percentage:      > "},
-    Placed{8, 33, "Hours Use:           > "}, Placed{7, 68, "Avg Cost:"},
+    Placed{4, 4, "Fuel Cost Recovery: "},
+    Placed{6, 7, "- Help        - Options"},
+    Placed{7, 7, "- Print       - Quit"},
+    Placed{8, 7, "- Toggle Calc Method"},
 };
+constexpr Placed kAverageCostLabel{7, 68, "Avg Cost:"};
 
 constexpr std::array kKeyNames = {
     Placed{6, 4, "F1"},   Placed{6, 18, "F8"}, Placed{7, 4, "F2"},
@@ -53,7 +55,8 @@ constexpr std::array kKeyNames = {
 
 std::string RateList(const Program& program) {
   std::string list;
-  for (int rate = 1; rate <= 4; ++rate) list += program.rates.rateScheduleNames[rate] + ", ";
+  for (int rate = RATE_SMALL; rate <= RATE_HLF; ++rate)
+    list += program.rates.rateScheduleNames[rate] + ", ";
   list.resize(list.size() - 2);
   return list;
 }
@@ -72,20 +75,32 @@ void DrawMainScreen(Program& program) {
 
   SetColourRole(program, ROLE_MAIN_TEXT);
   program.console().WriteAt(2, 4, kProductTitle + program.state.versionText);
-  for (const Placed& text : kFixedTexts)
+  for (const Placed& text : kFixedTexts) {
     program.console().WriteAt(text.row, text.column, text.text);
+  }
+  for (std::int16_t field = FIELD_CUSTOMER_NAME; field <= FIELD_TAX_PERCENT; ++field) {
+    const WorksheetField& layout = WorksheetFieldOf(field);
+    program.console().WriteAt(layout.row, FIELD_LABEL_COLUMN, layout.label);
+  }
+  program.console().WriteAt(HOURS_USE_ROW, FIELD_LABEL_COLUMN, HOURS_USE_LABEL);
+  program.console().WriteAt(kAverageCostLabel.row, kAverageCostLabel.column,
+                            kAverageCostLabel.text);
 
   SetColourRole(program, ROLE_FIELD);
   const BillInputs& inputs = program.inputs;
-  program.console().WriteAt(4, 24, program.settings.fcrName);
+  const auto writeValue = [&program](std::int16_t field, const std::string& text) {
+    program.console().WriteAt(WorksheetFieldOf(field).row, FIELD_VALUE_COLUMN, text);
+  };
+  program.console().WriteAt(FUEL_NAME_ROW, FUEL_NAME_COLUMN, program.settings.fcrName);
   program.console().WriteAt(3, 4, RateList(program));
-  program.console().WriteAt(2, 56, inputs.customerName);
-  program.console().WriteAt(3, 56, inputs.billingDemandText);
-  program.console().WriteAt(4, 56, kFirstRateName);
-  program.console().WriteAt(5, 56, inputs.energyText);
-  program.console().WriteAt(6, 56, inputs.excessReactiveText);
-  program.console().WriteAt(7, 56, inputs.taxPercentText);
-  program.console().WriteAt(8, 56, HoursUseText(program.state.hoursUse));
+  writeValue(FIELD_CUSTOMER_NAME, inputs.customerName);
+  writeValue(FIELD_BILLING_DEMAND, inputs.billingDemandText);
+  writeValue(FIELD_RATE, kFirstRateName);
+  writeValue(FIELD_ENERGY, inputs.energyText);
+  writeValue(FIELD_EXCESS_REACTIVE, inputs.excessReactiveText);
+  writeValue(FIELD_TAX_PERCENT, inputs.taxPercentText);
+  program.console().WriteAt(HOURS_USE_ROW, FIELD_VALUE_COLUMN,
+                            HoursUseText(program.state.hoursUse));
 
   DrawKeyBar(program);
 }
