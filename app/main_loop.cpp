@@ -91,7 +91,7 @@ void EditCurrentField(Program& program) {
       break;
     case FIELD_BILLING_DEMAND:
       EditText(program, FIELD_BILLING_DEMAND, inputs.billingDemandText);
-      inputs.billingDemandKw = NearestInt32(NumericValue(inputs.billingDemandText));
+      inputs.billingDemandKw = NearestInt32(NumericValueWithGrouping(inputs.billingDemandText));
       break;
     case FIELD_RATE:
       // The chooser starts the names one column after the column it is given.
@@ -102,19 +102,19 @@ void EditCurrentField(Program& program) {
       break;
     case FIELD_ENERGY:
       EditText(program, FIELD_ENERGY, inputs.energyText);
-      inputs.energyKwh = NearestInt32(NumericValue(inputs.energyText));
+      inputs.energyKwh = NearestInt32(NumericValueWithGrouping(inputs.energyText));
       break;
     case FIELD_EXCESS_REACTIVE:
       EditText(program, FIELD_EXCESS_REACTIVE, inputs.excessReactiveText);
-      inputs.excessReactiveRkva = ToSingle(NumericValue(inputs.excessReactiveText));
+      inputs.excessReactiveRkva = ToSingle(NumericValueWithGrouping(inputs.excessReactiveText));
       break;
     case FIELD_TAX_PERCENT:
       EditText(program, FIELD_TAX_PERCENT, inputs.taxPercentText);
-      inputs.taxPercent = NumericValue(inputs.taxPercentText);
+      inputs.taxPercent = NumericValueWithGrouping(inputs.taxPercentText);
       break;
     case FIELD_HOURS_IN_MONTH: {
       EditText(program, FIELD_HOURS_IN_MONTH, inputs.hoursInMonthText);
-      const double hours = NumericValue(inputs.hoursInMonthText);
+      const double hours = NumericValueWithGrouping(inputs.hoursInMonthText);
       inputs.hoursInMonth = hours > MOST_HOURS_IN_MONTH ? MOST_HOURS_IN_MONTH : NearestInt16(hours);
       break;
     }

@@ -172,7 +172,7 @@ struct OptionsScreen {
       case FUEL_RATE_FIELD:
         fuelRateText = FuelRateText(settings.fcrRate);
         EditText(fuelRateText, FUEL_RATE_WIDTH);
-        settings.fcrRate = NumericValue(fuelRateText);
+        settings.fcrRate = NumericValueWithGrouping(fuelRateText);
         break;
       case PRINTER_PORT_FIELD:
         EditChoiceField(settings.printerPort, PRINTER_PORT_CHOICES);
@@ -182,7 +182,7 @@ struct OptionsScreen {
         std::string& text = program.state.leftMarginText;
         text = LeftMarginText(settings.leftMargin);
         EditText(text, LEFT_MARGIN_WIDTH);
-        settings.leftMargin = NearestInt16(NumericValue(text));
+        settings.leftMargin = NearestInt16(NumericValueWithGrouping(text));
         break;
       }
       default:

@@ -119,7 +119,7 @@ void EditMenuField(Program& program, std::int16_t field) {
       text = PlainNumberText(std::int32_t{program.settings.leftMargin});
       EditField(program, FieldRow(field), kFieldValueColumn, text, kMarginWidth, ROLE_WINDOW_EDIT,
                 ROLE_WINDOW_VALUE, key);
-      program.settings.leftMargin = NearestInt16(NumericValue(text));
+      program.settings.leftMargin = NearestInt16(NumericValueWithGrouping(text));
       break;
     }
   }

@@ -12,7 +12,9 @@ namespace torve {
 
 namespace {
 
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsDigit(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 }  // namespace
 
@@ -47,6 +49,25 @@ double NumericValue(std::string_view text) {
   // field's conversion reports the overflow.
   if (std::isinf(value)) return std::copysign(std::numeric_limits<double>::max(), value);
   return value;
+}
+
+double NumericValueWithGrouping(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const std::size_t firstDigit = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  const std::size_t leadingDigits = i - firstDigit;
+  if (leadingDigits < 1 || leadingDigits > 3 || text[firstDigit] == '0') return NumericValue(text);
+  std::string plain(text.substr(0, i));
+  const auto isGroup = [&text](std::size_t comma) {
+    return comma + 3 < text.size() && text[comma] == ',' && IsDigit(text[comma + 1]) &&
+           IsDigit(text[comma + 2]) && IsDigit(text[comma + 3]) &&
+           (comma + 4 == text.size() || !IsDigit(text[comma + 4]));
+  };
+  for (; i < text.size() && isGroup(i); i += 4) plain.append(text.substr(i + 1, 3));
+  plain.append(text.substr(i));
+  return NumericValue(plain);
 }
 
 std::int32_t NearestInt32(double value) {

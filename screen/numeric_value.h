@@ -11,6 +11,13 @@ namespace torve {
 // text holds no number ("12.5kW" -> 12.5, "abc" -> 0).
 double NumericValue(std::string_view text);
 
+// NumericValue of a typed number field, whose whole part may be grouped by
+// threes with commas: "190,000" -> 190000, "1,234,567.5" -> 1234567.5. A comma
+// that does not follow a group of 1 to 3 digits (not starting with 0) or a
+// group of three, or that is not followed by exactly three digits, ends the
+// number as any other character does ("12,5" -> 12, "1,0000" -> 1).
+double NumericValueWithGrouping(std::string_view text);
+
 // Nearest integer, halves to even. A value outside the type raises the
 // overflow error (6).
 std::int32_t NearestInt32(double value);

@@ -91,6 +91,33 @@ TEST(MainLoop, TypedTextsBecomeTheirNumbers) {
   EXPECT_EQ(zero.program.inputs.hoursInMonthText, "1");
 }
 
+TEST(MainLoop, DigitGroupingCommasGiveTheSameBillAsPlainDigits) {
+  // A factory: 500 kW, 190,000 kWh, 40 RKVA, 6.5 % tax; an HLF customer.
+  struct Case {
+    const char* grouped;
+    const char* plain;
+  };
+  const Case cases[] = {
+      {"{Enter}500{Enter}{Enter}190,000{Enter}40{Enter}6.5{Enter}",
+       "{Enter}500{Enter}{Enter}190000{Enter}40{Enter}6.5{Enter}"},
+      {"{Enter}12,000{Enter}h6480000{Enter}1,200{Enter}6.5{Enter}1,000{Enter}",
+       "{Enter}12000{Enter}h6480000{Enter}1200{Enter}6.5{Enter}1000{Enter}"},
+  };
+  for (const Case& c : cases) {
+    Worksheet grouped(c.grouped);
+    Worksheet plain(c.plain);
+    SCOPED_TRACE(c.grouped);
+    EXPECT_EQ(grouped.program.inputs.billingDemandKw, plain.program.inputs.billingDemandKw);
+    EXPECT_EQ(grouped.program.inputs.energyKwh, plain.program.inputs.energyKwh);
+    EXPECT_EQ(grouped.program.inputs.excessReactiveRkva, plain.program.inputs.excessReactiveRkva);
+    EXPECT_EQ(grouped.program.inputs.hoursInMonth, plain.program.inputs.hoursInMonth);
+    for (int row = 10; row <= 25; ++row) EXPECT_EQ(grouped.Row(row), plain.Row(row)) << row;
+  }
+  Worksheet factory(cases[0].grouped);
+  EXPECT_EQ(factory.program.inputs.energyKwh, 190000);
+  EXPECT_EQ(factory.program.inputs.energyText, "190,000");
+}
+
 TEST(MainLoop, ANumberTooLargeShowsTheErrorAndKeepsThePreviousValue) {
   std::string headline;
   Worksheet w("{Enter}40{Enter}{Enter}1e10{Enter}x", [&](Worksheet& s, int delivered) {

@@ -230,6 +230,9 @@ TEST(OptionsScreen, ALongFuelRateIsCutWhenItsFieldIsEntered) {
   Worksheet noNumber;
   noNumber.Options("{Down}{Down}{Down}abc{Enter}{Esc}");
   EXPECT_EQ(noNumber.program.settings.fcrRate, 0);
+  Worksheet grouped;
+  grouped.Options("{Down}{Down}{Down}1,250.5{Enter}{Esc}");
+  EXPECT_EQ(grouped.program.settings.fcrRate, 1250.5);
 }
 
 TEST(OptionsScreen, F5SavesTheFiveSettingsAndCloses) {

@@ -1,0 +1,43 @@
+#include "screen/numeric_value.h"
+
+#include <gtest/gtest.h>
+
+namespace torve {
+namespace {
+
+TEST(NumericValueWithGrouping, CommasBetweenGroupsOfThreeDigitsAreDropped) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {
+      {"190,000", 190000},
+      {"1,234,567", 1234567},
+      {"1,234,567.5", 1234567.5},
+      {" -10,000", -10000},
+      {"+2,500kW", 2500},
+      {"999,999", 999999},
+      {"190000", 190000},
+      {"12.5kW", 12.5},
+      {"1,000e3", 1e6},
+      // Not a grouping: the comma ends the number, as any other character does.
+      {"12,5", 12},
+      {"1,0000", 1},
+      {"1,00", 1},
+      {"1,000,00", 1000},
+      {"1234,567", 1234},
+      {"0,114", 0},
+      {",000", 0},
+      {"1.5,000", 1.5},
+      {"1,,000", 1},
+      {"1, 000", 1},
+      {"", 0},
+      {"abc", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NumericValueWithGrouping(c.text), c.value) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace torve
