@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/ncurses_terminal.h"
+#include "platform/presenting_clock.h"
 #include "platform/runtime_error.h"
 #include "platform/spooler_printer_ports.h"
 #include "platform/video_memory.h"
@@ -28,8 +29,9 @@ int main(int argc, char** argv) {
   std::string farewell;
   try {
     NcursesTerminal terminal(console, systemClock);
-    // The terminal's clock shows the screen whenever the program pauses.
-    Program program(Platform{console, terminal, terminal.clock(), terminal, files, printers});
+    // The screen is shown whenever the program pauses on the clock.
+    PresentingClock clock(systemClock, terminal);
+    Program program(Platform{console, terminal, clock, terminal, files, printers});
     try {
       StartProgram(program);
     } catch (const ProgramEnd& end) {

@@ -120,30 +120,16 @@ std::vector<std::string> WrapWords(const std::string& text, int width) {
 
 }  // namespace
 
-class NcursesTerminal::Screen : public Clock {
+class NcursesTerminal::Screen {
  public:
   Screen(Console& console, Clock& clock);
-  ~Screen() override { Close(); }
+  ~Screen() { Close(); }
 
   void Close();
   Key WaitKey();
   void Beep();
   void Tone(double frequencyHz, double ticks);
   void Present();
-
-  double SecondsSinceMidnight() override {
-    Present();
-    return clock_.SecondsSinceMidnight();
-  }
-  double MonotonicSeconds() override {
-    Present();
-    return clock_.MonotonicSeconds();
-  }
-  std::string TodayText() override { return clock_.TodayText(); }
-  void Sleep(double seconds) override {
-    Present();
-    clock_.Sleep(seconds);
-  }
 
  private:
   struct Glyph {
@@ -471,9 +457,6 @@ void NcursesTerminal::Beep() {
 }
 void NcursesTerminal::Tone(double frequencyHz, double ticks) {
   screen_->Tone(frequencyHz, ticks);
-}
-Clock& NcursesTerminal::clock() {
-  return *screen_;
 }
 void NcursesTerminal::Present() {
   screen_->Present();

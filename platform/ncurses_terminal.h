@@ -15,7 +15,7 @@ namespace torve {
 // as the PC reports them, and rings the bell for the speaker.
 //
 // The screen is brought up to date, cell by cell as it changed, whenever the
-// program waits: for a key, for a tone, or on the clock from clock(). A
+// program waits: for a key, for a tone, or on a PresentingClock over it. A
 // terminal smaller than 80 x 25 shows a message instead until it grows again;
 // keys are still read. The terminal is restored by Close, by the destructor,
 // and by the handlers of fatal signals.
@@ -36,10 +36,6 @@ class NcursesTerminal : public Keyboard, public Speaker {
   void ShowScreen() override { Present(); }
   void Beep() override;
   void Tone(double frequencyHz, double ticks) override;
-
-  // The clock passed in, showing the screen before it sleeps and when the
-  // time is read (so that a message shown during a pause is seen).
-  Clock& clock();
 
   // Brings the terminal up to date with the video memory now.
   void Present();
