@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <random>
 
 #include "platform/runtime_error.h"
@@ -115,14 +117,38 @@ bool IsRegularFile(const fs::path& path) {
   throw RuntimeError(kErrorFileNotFound);
 }
 
-int OpenForWriting(const fs::path& path) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// Creates or empties a file. A symbolic link at the name itself is refused
+// (70): in a shared folder it could point at any file the user may write.
+int OpenForWriting(const fs::path& path, int extraFlags = O_NOFOLLOW) {
+  const int descriptor =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | extraFlags, 0644);
   if (descriptor < 0) {
     if (errno == ENOENT) RaiseNotFound(path);
+    if (errno == ELOOP) throw RuntimeError(kErrorPermissionDenied);
     RaiseFromErrno(errno);
   }
   return descriptor;
 }
+
+class Descriptor {
+ public:
+  explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+  ~Descriptor() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return descriptor_; }
+  // Closes, raising the error of a write that failed late.
+  void Close() {
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    if (::close(descriptor) != 0 && errno != EINTR) RaiseFromErrno(errno);
+  }
+
+ private:
+  int descriptor_;
+};
 
 void WriteAll(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -133,6 +159,146 @@ void WriteAll(int descriptor, std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+}
+
+void SyncOrRaise(int descriptor) {
+  if (::fsync(descriptor) != 0 && errno != EINVAL && errno != EROFS) RaiseFromErrno(errno);
+}
+
+// The file a name stands for: through a symbolic link, the file it leads to,
+// so that a shared DEFAULT.DAT reached by a link is the one updated.
+fs::path FileBehind(const fs::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  std::error_code error;
+  const fs::path target = fs::canonical(path, error);
+  return error ? path : target;
+}
+
+// Temporary files of a replacement are named ".NAME.<digits>.tmp".
+std::string TemporaryPrefix(const fs::path& target) {
+  return "." + target.filename().string() + ".";
+}
+constexpr std::string_view kTemporarySuffix = ".tmp";
+// A temporary file untouched for this long belongs to a save that was killed.
+constexpr auto kStaleAfter = std::chrono::minutes(1);
+
+bool IsOwnTemporaryName(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix) || !name.ends_with(kTemporarySuffix)) return false;
+  name.remove_prefix(prefix.size());
+  name.remove_suffix(kTemporarySuffix.size());
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+  });
+}
+
+// Removes what killed saves left beside the target: our own temporary files,
+// plain files of this user that nobody has written for a while.
+void RemoveStaleTemporaries(const fs::path& target) {
+  const std::string prefix = TemporaryPrefix(target);
+  const fs::path directory = target.parent_path();
+  DIR* stream = opendir(directory.c_str());
+  if (stream == nullptr) return;
+  const auto now = std::chrono::system_clock::now();
+  while (const dirent* entry = readdir(stream)) {
+    if (!IsOwnTemporaryName(entry->d_name, prefix)) continue;
+    const fs::path path = directory / entry->d_name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+      continue;
+    }
+    const auto written = std::chrono::system_clock::from_time_t(info.st_mtime);
+    if (now - written >= kStaleAfter) ::unlink(path.c_str());
+  }
+  closedir(stream);
+}
+
+bool IsPermissionError(int error) {
+  return error == EACCES || error == EPERM;
+}
+
+// Thrown when the folder takes no new file, so that no temporary one can be made.
+struct NoRoomForATemporary {};
+
+// The contents in an open file, with the given permissions, on the disk.
+void FillFile(int descriptor, std::string_view contents, mode_t mode) {
+  ::fchmod(descriptor, mode);
+  WriteAll(descriptor, contents);
+  SyncOrRaise(descriptor);
+}
+
+// Closes the complete temporary file and renames it over the target; the
+// temporary name is removed when that fails.
+void CloseAndRename(Descriptor& file, const fs::path& temporary, const fs::path& target) {
+  try {
+    file.Close();
+    if (::rename(temporary.c_str(), target.c_str()) != 0) RaiseFromErrno(errno);
+  } catch (const RuntimeError&) {
+    ::unlink(temporary.c_str());
+    throw;
+  }
+}
+
+// The replacement written into a file that has no name until it is complete
+// (O_TMPFILE), so that a save killed part-way leaves nothing behind. False
+// where the file system or the system cannot do that.
+bool ReplaceThroughAnUnnamedFile(const fs::path& directory, const fs::path& temporary,
+                                 const fs::path& target, std::string_view contents, mode_t mode) {
+#ifdef O_TMPFILE
+  const int opened = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (opened < 0) {
+    if (IsPermissionError(errno)) throw NoRoomForATemporary{};
+    return false;
+  }
+  Descriptor file(opened);
+  FillFile(file.get(), contents, mode);
+  const std::string self = "/proc/self/fd/" + std::to_string(file.get());
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    return false;
+  }
+  CloseAndRename(file, temporary, target);
+  return true;
+#else
+  (void)directory, (void)temporary, (void)target, (void)contents, (void)mode;
+  return false;
+#endif
+}
+
+// The replacement written under a temporary name beside the target, then
+// renamed over it.
+void ReplaceThroughATemporary(const fs::path& target, std::string_view contents, mode_t mode) {
+  const fs::path directory = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::random_device random;
+  const fs::path temporary = directory / (TemporaryPrefix(target) + std::to_string(random()) +
+                                          std::string(kTemporarySuffix));
+  if (ReplaceThroughAnUnnamedFile(directory, temporary, target, contents, mode)) return;
+  const int opened =
+      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (opened < 0) {
+    if (IsPermissionError(errno)) throw NoRoomForATemporary{};
+    if (errno == ENOENT) RaiseNotFound(target);
+    RaiseFromErrno(errno);
+  }
+  Descriptor file(opened);
+  try {
+    FillFile(file.get(), contents, mode);
+  } catch (const RuntimeError&) {
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  CloseAndRename(file, temporary, target);
+}
+
+// For a folder that takes no new file: the existing file rewritten where it
+// stands, flushed and synced.
+void RewriteInPlace(const fs::path& target, std::string_view contents) {
+  const int opened = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (opened < 0) RaiseFromErrno(errno);
+  Descriptor file(opened);
+  WriteAll(file.get(), contents);
+  if (::ftruncate(file.get(), static_cast<off_t>(contents.size())) != 0) RaiseFromErrno(errno);
+  SyncOrRaise(file.get());
+  file.Close();
 }
 
 }  // namespace
@@ -253,39 +419,24 @@ void DosFileSystem::WriteFile(std::string_view dosName, std::string_view content
 }
 
 void DosFileSystem::ReplaceFile(std::string_view dosName, std::string_view contents) const {
-  const fs::path target = Resolve(dosName);
-  std::random_device random;
-  std::string temporaryName = ".";
-  temporaryName.append(target.filename().string());
-  temporaryName.append(".");
-  temporaryName.append(std::to_string(random()));
-  temporaryName.append(".tmp");
-  const fs::path temporary = target.parent_path() / temporaryName;
+  const fs::path target = FileBehind(Resolve(dosName));
   // A file the user has made read-only stays so: replacing it would bypass that.
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
   if (exists && ::access(target.c_str(), W_OK) != 0) RaiseFromErrno(errno);
+  RemoveStaleTemporaries(target);
   try {
-    OutputFile file(temporary);
-    if (exists) ::chmod(temporary.c_str(), existing.st_mode & 07777);
-    file.Write(contents);
-    file.Sync();
-    file.Close();
-  } catch (const RuntimeError&) {
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    RaiseFromErrno(error);
+    ReplaceThroughATemporary(target, contents, exists ? existing.st_mode & 07777 : 0644);
+  } catch (const NoRoomForATemporary&) {
+    if (!exists) throw RuntimeError(kErrorPermissionDenied);
+    RewriteInPlace(target, contents);
   }
 }
 
 OutputFile::OutputFile(const DosFileSystem& files, std::string_view dosName)
     : descriptor_(OpenForWriting(files.Resolve(dosName))) {}
 
-OutputFile::OutputFile(const fs::path& hostPath) : descriptor_(OpenForWriting(hostPath)) {}
+OutputFile::OutputFile(const fs::path& hostPath) : descriptor_(OpenForWriting(hostPath, 0)) {}
 
 OutputFile::~OutputFile() {
   if (descriptor_ >= 0) ::close(descriptor_);
@@ -297,9 +448,7 @@ void OutputFile::Write(std::string_view bytes) {
 }
 
 void OutputFile::Sync() {
-  if (descriptor_ >= 0 && ::fsync(descriptor_) != 0 && errno != EINVAL && errno != EROFS) {
-    RaiseFromErrno(errno);
-  }
+  if (descriptor_ >= 0) SyncOrRaise(descriptor_);
 }
 
 void OutputFile::Close() {

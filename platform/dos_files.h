@@ -29,10 +29,15 @@ class DosFileSystem {
 
   // The whole contents of an existing file.
   std::string ReadFile(std::string_view dosName) const;
-  // Creates or empties the file and writes the contents.
+  // Creates or empties the file and writes the contents (as OutputFile).
   void WriteFile(std::string_view dosName, std::string_view contents) const;
   // Writes a temporary file beside the target and renames it over the target,
-  // so that a failed write leaves the old file as it was.
+  // so that a failed write leaves the old file as it was. The temporary file
+  // has no name until it is complete where the file system allows (else
+  // ".NAME.<n>.tmp", and those a killed save left are removed a minute later
+  // by the next save). A target that is a symbolic link is replaced where the
+  // link leads. Where the folder takes no new file, an existing writable
+  // target is rewritten in place, then synced.
   void ReplaceFile(std::string_view dosName, std::string_view contents) const;
 
  private:
@@ -42,8 +47,11 @@ class DosFileSystem {
 // A file opened for writing from start to end; closed by its destructor.
 class OutputFile {
  public:
+  // Creates or empties the file of a DOS name. A symbolic link at the name
+  // itself is refused with 70 (permission denied): in a shared folder it could
+  // lead to any file of the user's.
   OutputFile(const DosFileSystem& files, std::string_view dosName);
-  // Opens a host path directly (a device or a file named by a setting).
+  // Opens a host path directly, links followed (a device or a file named by a setting).
   explicit OutputFile(const std::filesystem::path& hostPath);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;

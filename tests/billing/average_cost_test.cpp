@@ -1,7 +1,9 @@
 #include "billing/average_cost.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -170,17 +172,25 @@ TEST(AverageCostTable, NameTakenByADirectoryRaisesItsError) {
   EXPECT_EQ(t->program.inputs.energyKwh, 12345);
 }
 
+// The disk fills up after 100 bytes (a file-size limit fails the write as a
+// full disk does).
 TEST(AverageCostTable, FullDiskRaisesItsErrorAndKeepsTheEnergy) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   auto t = NewProgram();
   SetBill(t->program, 2, 250, 12345);
-  fs::create_symlink("/dev/full", t->directory.path() / "kw250");
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   try {
     ExportAverageCostTable(t->program);
     ADD_FAILURE() << "no error raised";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.number(), kErrorDiskFull);
   }
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previousHandler);
   EXPECT_EQ(t->program.inputs.energyKwh, 12345);
 }
 

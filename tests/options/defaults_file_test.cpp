@@ -194,7 +194,10 @@ TEST(DefaultsFile, AMissingOrDamagedFileRaisesItsErrorAndChangesNothing) {
 TEST(DefaultsFile, AFailedWriteKeepsTheStoredDefaults) {
   TestProgram t;
   const std::string stored = DefaultsText("2", "2", "3", "4", "\"Stored\"");
-  t.directory.Write("DEFAULT.DAT", stored);
+  // Neither the folder nor the file may be written (a writable file in a
+  // read-only folder is rewritten in place).
+  const fs::path file = t.directory.Write("DEFAULT.DAT", stored);
+  fs::permissions(file, fs::perms::owner_read);
   fs::permissions(t.directory.path(), fs::perms::owner_read | fs::perms::owner_exec);
   if (std::ofstream(t.directory.path() / "probe").is_open()) {
     GTEST_SKIP() << "a read-only directory is writable here (running as root)";
