@@ -4,7 +4,7 @@
 
 #include "app/error_screen.h"
 #include "app/quit_screen.h"
-#include "billing/average_cost.h"
+#include "billing/average_cost_table.h"
 #include "billing/minimum_bill.h"
 #include "billing/recalculate.h"
 #include "billing/shortcut_method.h"

@@ -1,10 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchmarks/sample_program.h"
-#include "billing/hours_in_month.h"
-#include "billing/recalculate.h"
-#include "billing/shortcut_method.h"
-#include "billing/standard_method.h"
+#include "engine/bill_engine.h"
 
 namespace torve::bench {
 namespace {
@@ -17,25 +14,16 @@ struct BillCase {
 // A customer of each rate's size, at a middling hours use.
 constexpr BillCase kCases[] = {{0, 0}, {20, 6000}, {250, 90000}, {1200, 500000}, {12000, 6000000}};
 
-// The calculation alone, as RecalculateBill runs it, without drawing.
+// The engine's calculation alone, as RecalculateBill and every other front end run it.
 void BM_ComputeBill(benchmark::State& state) {
   const auto rate = static_cast<std::int16_t>(state.range(0));
   const auto method = static_cast<std::int16_t>(state.range(1));
   SampleProgram sample;
   sample.SetBill(kCases[rate].demandKw, kCases[rate].energyKwh, rate, method);
-  Program& program = sample.program;
+  const Program& program = sample.program;
   for (auto _ : state) {
-    if (rate == 4) {
-      ComputeHoursInMonthBill(program);
-    } else {
-      ComputeCommonCharges(program);
-      if (method == 1) {
-        ComputeStandardBill(program);
-      } else {
-        ComputeShortcutBill(program);
-      }
-    }
-    benchmark::DoNotOptimize(program.bill.totalBill);
+    const BillResult bill = ComputeBill(program.rates, program.inputs, program.settings);
+    benchmark::DoNotOptimize(bill.payableTotal);
   }
   state.counters["bills/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -1,12 +1,12 @@
 #include <benchmark/benchmark.h>
 
 #include "benchmarks/sample_program.h"
-#include "billing/average_cost.h"
+#include "billing/average_cost_table.h"
 
 namespace torve::bench {
 namespace {
 
-// Ctrl+F4 end to end: 71 bills recalculated and drawn, 73 lines written to kw250.
+// Ctrl+F4 end to end: 71 bills computed, 73 lines written to kw250 in one write.
 void BM_ExportAverageCostTable(benchmark::State& state) {
   SampleProgram sample;
   sample.SetBill(250, 90000, 2, 1);

@@ -1,14 +1,10 @@
 #include "billing/hours_in_month.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 
-#include "billing/bill_arithmetic.h"
 #include "billing/panel_writer.h"
-#include "platform/runtime_error.h"
 #include "screen/number_text.h"
 #include "screen/number_writer.h"
 #include "state/constants.h"
@@ -19,54 +15,11 @@ namespace {
 
 constexpr std::string_view kLoadFactorPicture = "   Load Factor = ###.#%";
 
-// The billed energy must fit its 32-bit field; only demands near two million
-// kW and more come this far.
-std::int32_t WholeKwh(long double kwh) {
-  const long double rounded = std::nearbyint(kwh);
-  if (rounded > std::numeric_limits<std::int32_t>::max() ||
-      rounded < std::numeric_limits<std::int32_t>::min()) {
-    throw RuntimeError(kErrorOverflow);
-  }
-  return static_cast<std::int32_t>(rounded);
-}
-
 }  // namespace
 
 void ComputeHoursInMonthBill(Program& program) {
-  const BillInputs& inputs = program.inputs;
-  const RateData& rates = program.rates;
-  BillResult& bill = program.bill;
-  const std::int32_t demand = inputs.billingDemandKw;
-
-  bill.hlfDemandCharge = static_cast<double>(
-      std::floor(static_cast<long double>(demand) * 100 * rates.hlfDemandPrice + 0.5L) / 100);
-  // Formed in 64 bits: demand x hours can pass the 32-bit range for large demands.
-  const std::int64_t demandHours = static_cast<std::int64_t>(inputs.hoursInMonth) * demand;
-  bill.loadFactorPercent = static_cast<double>(static_cast<long double>(inputs.energyKwh) /
-                                               static_cast<long double>(demandHours) * 100);
-  if (bill.loadFactorPercent < MIN_LOAD_FACTOR_PERCENT) {
-    SetMinimumBillOn(program.state, true);
-    bill.billedEnergyKwh =
-        WholeKwh(static_cast<long double>(demand) * inputs.hoursInMonth * MIN_LOAD_FACTOR);
-  } else {
-    SetMinimumBillOn(program.state, false);
-    bill.billedEnergyKwh = inputs.energyKwh;
-  }
-  bill.hlfEnergyCharge = static_cast<double>(
-      std::floor(static_cast<long double>(bill.billedEnergyKwh) * 100 * rates.hlfEnergyPrice +
-                 0.5L) /
-      100);
-  bill.excessReactiveCharge = static_cast<double>(
-      static_cast<long double>(inputs.excessReactiveRkva) * rates.excessReactivePrice[RATE_HLF]);
-  bill.fuelCost =
-      RoundToCent(static_cast<long double>(inputs.energyKwh) * program.settings.fcrRate);
-
-  long double subtotal = rates.hlfBaseCharge;
-  subtotal += bill.hlfDemandCharge;
-  subtotal += bill.hlfEnergyCharge;
-  subtotal += bill.fuelCost;
-  subtotal += bill.excessReactiveCharge;
-  FinishBill(program, static_cast<double>(subtotal));
+  ComputeHoursInMonthBill(program.rates, program.inputs, program.settings.fcrRate, program.bill);
+  SetMinimumBillOn(program.state, program.bill.minimumBill);
 }
 
 void ShowHoursInMonthBill(Program& program) {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/hours_in_month.h"
 #include "state/program.h"
 
 namespace torve {
 
-inline constexpr double MIN_LOAD_FACTOR_PERCENT = 75;
-inline constexpr double MIN_LOAD_FACTOR = 0.75;
-
+// The worksheet's HLF bill: the engine's computation into the program's bill,
+// with the minimum-bill flag kept in the working state.
 void ComputeHoursInMonthBill(Program& program);
 void ShowHoursInMonthBill(Program& program);
 

@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "billing/average_cost.h"
-#include "billing/bill_arithmetic.h"
 #include "billing/hours_in_month.h"
 #include "billing/minimum_bill.h"
-#include "billing/rate_eligibility.h"
 #include "billing/shortcut_method.h"
 #include "billing/standard_method.h"
+#include "engine/bill_engine.h"
+#include "engine/rate_eligibility.h"
 #include "screen/direct_video.h"
 #include "screen/number_text.h"
 #include "screen/text_utils.h"
@@ -22,11 +22,8 @@ namespace torve {
 
 namespace {
 
-constexpr std::string_view kMinimumDemandText = "5";
 constexpr std::string_view kMinimumDemandShown = "5       ";
-constexpr std::string_view kFewestHoursText = "1";
 constexpr std::string_view kFewestHoursShown = "1     ";
-constexpr std::string_view kMostHoursText = "1500";
 constexpr std::string_view kMostHoursShown = "1500  ";
 
 constexpr int kHoursBlanksColumn = 59;
@@ -42,22 +39,29 @@ void WriteFieldValue(Program& program, std::int16_t field, std::string_view text
   program.console().WriteAt(WorksheetFieldOf(field).row, FIELD_VALUE_COLUMN, text);
 }
 
+// The inputs normalised by the engine's rules, and the fields that change shown
+// again (the hours text of 1500 even when it was already so).
 void NormaliseInputs(Program& program) {
   BillInputs& inputs = program.inputs;
-  if (inputs.billingDemandKw < LEAST_BILLING_DEMAND_KW) {
-    inputs.billingDemandKw = LEAST_BILLING_DEMAND_KW;
-    inputs.billingDemandText = kMinimumDemandText;
+  BillInputs normalised = NormalisedInputs(inputs);
+  if (normalised.billingDemandKw != inputs.billingDemandKw) {
     WriteFieldValue(program, FIELD_BILLING_DEMAND, kMinimumDemandShown);
   }
-  if (inputs.hoursInMonth == 0) {
-    inputs.hoursInMonth = 1;
-    inputs.hoursInMonthText = kFewestHoursText;
+  if (normalised.hoursInMonth != inputs.hoursInMonth) {
     WriteFieldValue(program, FIELD_HOURS_IN_MONTH, kFewestHoursShown);
   }
-  if (inputs.hoursInMonth == MOST_HOURS_IN_MONTH) {
-    inputs.hoursInMonthText = kMostHoursText;
+  if (normalised.hoursInMonth == MOST_HOURS_IN_MONTH) {
     WriteFieldValue(program, FIELD_HOURS_IN_MONTH, kMostHoursShown);
   }
+  inputs = std::move(normalised);
+}
+
+// The engine's bill of the program's inputs, and the working state's copies of
+// its minimum-bill flag and hours use.
+void ComputeWorksheetBill(Program& program) {
+  program.bill = ComputeBill(program.rates, program.inputs, program.settings);
+  SetMinimumBillOn(program.state, program.bill.minimumBill);
+  program.state.hoursUse = program.bill.hoursUse;
 }
 
 void ShowHoursInMonthField(Program& program) {
@@ -71,9 +75,9 @@ void ShowHoursInMonthField(Program& program) {
   WriteTextAtCursor(console, program.inputs.hoursInMonthText, program.attributes.valueAttribute);
 }
 
-void ShowMethodBill(Program& program, void (*compute)(Program&), void (*show)(Program&)) {
-  compute(program);
-  if (MinimumBillOn(program.state)) {
+// The method's panel, or the minimum bill's where that applies.
+void ShowMethodBill(Program& program, void (*show)(Program&)) {
+  if (program.bill.minimumBill) {
     ShowMinimumBill(program);
   } else {
     show(program);
@@ -91,7 +95,6 @@ void RecalculateBill(Program& program) {
   const AllowedRates allowed = AllowedRatesFor(inputs.billingDemandKw);
   state.minAllowedRate = allowed.lowest;
   state.maxAllowedRate = allowed.highest;
-  inputs.selectedRate = ClampRate(inputs.selectedRate, allowed);
 
   if (state.currentField != FIELD_RATE) {
     SetColourRole(program, ROLE_FIELD);
@@ -102,19 +105,19 @@ void RecalculateBill(Program& program) {
 
   if (inputs.selectedRate == RATE_HLF) {
     ShowHoursInMonthField(program);
-    ComputeHoursInMonthBill(program);
+    ComputeWorksheetBill(program);
     ShowHoursInMonthBill(program);
   } else {
     program.console().Locate(HOURS_USE_ROW, FIELD_LABEL_COLUMN);
     WriteTextAtCursor(program.console(), kHoursUseLabel, program.attributes.labelAttribute);
-    ComputeCommonCharges(program);
+    ComputeWorksheetBill(program);
     ShowHoursUse(program);
     switch (program.settings.calcMethod) {
       case METHOD_STANDARD:
-        ShowMethodBill(program, ComputeStandardBill, ShowStandardBill);
+        ShowMethodBill(program, ShowStandardBill);
         break;
       case METHOD_SHORTCUT:
-        ShowMethodBill(program, ComputeShortcutBill, ShowShortcutBill);
+        ShowMethodBill(program, ShowShortcutBill);
         break;
       default:
         program.speaker().Beep();
@@ -126,35 +129,8 @@ void RecalculateBill(Program& program) {
 }
 
 void ComputeCommonCharges(Program& program) {
-  const BillInputs& inputs = program.inputs;
-  const RateData& rates = program.rates;
-  BillResult& bill = program.bill;
-  const auto r = static_cast<std::size_t>(inputs.selectedRate);
-
-  program.state.hoursUse =
-      static_cast<float>(static_cast<long double>(inputs.energyKwh) / inputs.billingDemandKw);
-  bill.excessReactiveCharge = static_cast<double>(
-      static_cast<long double>(inputs.excessReactiveRkva) * rates.excessReactivePrice[r]);
-  bill.fuelCost =
-      RoundToCent(static_cast<long double>(inputs.energyKwh) * program.settings.fcrRate);
-
-  const double demandOverAllowance =
-      static_cast<double>(inputs.billingDemandKw - rates.minBillDemandAllowanceKw[r]);
-  bill.minBillDemandKw = demandOverAllowance < 0 ? 0 : demandOverAllowance;
-  bill.minBillDemandCharge = static_cast<double>(
-      static_cast<long double>(rates.minBillDemandPrice[r]) * bill.minBillDemandKw);
-  const long double demandAndReactive =
-      std::floor((static_cast<long double>(bill.minBillDemandCharge) + bill.excessReactiveCharge) *
-                     100 +
-                 0.5L) /
-      100;
-  bill.minBillSubtotal = static_cast<double>(demandAndReactive + bill.fuelCost +
-                                             rates.Cell(inputs.selectedRate, 1, 1, 1));
-  bill.minBillRateAdjAmount = RateAdjustment(rates.rateAdjPercent, bill.minBillSubtotal);
-  bill.minBillSalesTax =
-      SalesTax(bill.minBillSubtotal, bill.minBillRateAdjAmount, inputs.taxPercent);
-  bill.minBillTotal = static_cast<double>(static_cast<long double>(bill.minBillSubtotal) -
-                                          bill.minBillRateAdjAmount + bill.minBillSalesTax);
+  ComputeCommonCharges(program.rates, program.inputs, program.settings.fcrRate, program.bill);
+  program.state.hoursUse = program.bill.hoursUse;
 }
 
 void ShowHoursUse(Program& program) {

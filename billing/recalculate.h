@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/common_charges.h"
 #include "state/program.h"
 
 namespace torve {
@@ -9,8 +10,8 @@ namespace torve {
 // name, row 8 and the average cost). Runs after every change.
 void RecalculateBill(Program& program);
 
-// Hours use, excess reactive charge, fuel cost and the minimum bill of rates 1
-// to 3, from the inputs and rate data alone.
+// The engine's common charges of the program's inputs into its bill, with the
+// hours use kept in the working state.
 void ComputeCommonCharges(Program& program);
 
 // The hours use on row 8 from column 55, cut to one decimal, or " Too High".

@@ -5,9 +5,13 @@
 
 namespace torve {
 
-// The amounts of the current bill, in dollars unless said otherwise. Every
-// recalculation overwrites it. The minimum-bill flag lives in WorkingState.
+// The amounts of a bill, in dollars unless said otherwise. Every
+// recalculation overwrites it; the worksheet keeps the minimum-bill flag and
+// the hours use in WorkingState as well, as its screens read them there.
 struct BillResult {
+  // Energy divided by billing demand.
+  float hoursUse = 0;
+
   // Charges common to rates 1 to 3, and the minimum bill.
   double excessReactiveCharge = 0;
   double fuelCost = 0;
@@ -44,6 +48,16 @@ struct BillResult {
   double hlfDemandCharge = 0;
   double hlfEnergyCharge = 0;
   std::int32_t billedEnergyKwh = 0;
+
+  // What the worksheet shows of the bill. minimumBill: rates 1 to 3, the
+  // minimum bill is higher than the method's and is the bill; rate 4, the
+  // energy of the 75 % load factor was billed. payableTotal: the Total Bill
+  // shown, the minimum bill's total where it applies. averageCostShown: false
+  // where the worksheet leaves the average cost blank (the minimum bill of
+  // rates 1 to 3); averageCostCents stays the method's figure even then.
+  bool minimumBill = false;
+  double payableTotal = 0;
+  bool averageCostShown = false;
 };
 
 }  // namespace torve

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <new>
 
@@ -197,6 +198,34 @@ TEST(MainLoop, F10EndsThroughTheQuitScreen) {
     EXPECT_EQ(end.exitStatus, 0);
     EXPECT_EQ(t.Row(1).substr(0, 53), "Look to Quillonbrooke for the Best Rates and Service!");
   }
+}
+
+// A fuel price of 1e308 makes any bill with energy infinite: the worksheet
+// reports the overflow instead of showing "-$0.00", and Ctrl+F4 writes no table
+// of "-NAN" lines.
+TEST(MainLoop, ABillThatIsNotFiniteIsAnOverflow) {
+  TestProgram t;
+  t.directory.CopySampleData();
+  t.directory.Write("FCR2026.DAT",
+                    "\"Fuel cost recovery\",\"Effective January 2026\"\r\n"
+                    "\"FCR-26\",\"Dollars per kWh\",1e308\r\n");
+  int overflowWindows = 0;
+  bool nanShown = false;
+  t.keyboard.OnWait([&](int) {
+    if (t.Row(14).find("MISCELLANEOUS ERROR") != std::string::npos) ++overflowWindows;
+    for (int row = 1; row <= 25; ++row) {
+      if (t.Row(row).find("NAN") != std::string::npos) nanShown = true;
+    }
+  });
+  // The energy, then a key for each window: the error's own and the one of the
+  // recalculation that follows it; Ctrl+F4 the same.
+  t.Keys("{Enter}250{Enter}{Enter}50000{Enter}xy{C-F4}xy");
+  t.Run([&] { StartProgram(t.program); });
+  EXPECT_EQ(overflowWindows, 4);
+  EXPECT_FALSE(nanShown);
+  for (int row = 10; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << row;
+  EXPECT_FALSE(std::filesystem::exists(t.directory.path() / "kw250"));
+  EXPECT_EQ(t.program.inputs.energyKwh, 50000);
 }
 
 TEST(MainLoop, CtrlF4ExportsAndKeepsTheWorksheet) {

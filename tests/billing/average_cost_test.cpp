@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "billing/average_cost_table.h"
 #include "billing/recalculate.h"
 #include "platform/runtime_error.h"
 #include "tests/billing/billing_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "billing/rate_eligibility.h"
+#include "engine/rate_eligibility.h"
 #include "tests/billing/billing_fixture.h"
 
 namespace torve {
@@ -170,6 +170,33 @@ TEST(RecalculateBill, UnknownMethodBeepsAndShowsTheMinimumBill) {
   ASSERT_EQ(t->speaker.sounds.size(), 1u);
   EXPECT_TRUE(t->speaker.sounds[0].beep);
   EXPECT_EQ(t->Text(12, 3, 15), "   MINIMUM BILL");
+}
+
+// The report prints the hours use of the working state: an HLF bill keeps the
+// hours use of its own energy, not the one of the last bill of rates 1 to 3.
+TEST(RecalculateBill, HoursInMonthRateKeepsItsOwnHoursUse) {
+  auto t = NewProgram();
+  SetBill(t->program, 1, 20, 2000);
+  RecalculateBill(t->program);
+  EXPECT_EQ(t->program.state.hoursUse, 100);
+  SetBill(t->program, 4, 10000, 5000000);
+  RecalculateBill(t->program);
+  EXPECT_EQ(t->program.state.hoursUse, 500);
+}
+
+// Without a method the minimum bill is the bill: the flag says so, and the
+// average cost is left blank beside its panel rather than showing a figure of
+// an earlier bill.
+TEST(RecalculateBill, UnknownMethodBillsTheMinimumBill) {
+  auto t = NewProgram();
+  SetBill(t->program, 2, 100, 50000);
+  RecalculateBill(t->program);
+  ASSERT_EQ(t->program.state.minimumBillFlag, "OFF");
+  t->program.settings.calcMethod = 3;
+  RecalculateBill(t->program);
+  EXPECT_EQ(t->program.state.minimumBillFlag, "ON");
+  EXPECT_EQ(t->program.bill.payableTotal, t->program.bill.minBillTotal);
+  EXPECT_EQ(t->Text(8, 65, 12), std::string(12, ' '));
 }
 
 }  // namespace

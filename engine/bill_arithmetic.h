@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "state/program.h"
+#include "state/bill_result.h"
 
 namespace torve {
 
@@ -22,9 +22,13 @@ double SalesTax(double subtotal, double adjustment, double taxPercent);
 double AverageCostCents(double subtotal, std::int32_t energyKwh);
 
 // Rate adjustment, sales tax, total and average cost of a method's subtotal.
-void FinishBill(Program& program, double subtotal);
+void FinishBill(BillResult& bill, double subtotal, double rateAdjPercent, double taxPercent,
+                std::int32_t energyKwh);
 
-// "ON" when the minimum bill is higher than the method's subtotal.
-void SetMinimumBillFlag(Program& program);
+// The minimum bill of rates 1 to 3 applies when it is higher than the method's
+// subtotal (equal subtotals leave the method's bill).
+inline bool MinimumBillApplies(const BillResult& bill) {
+  return bill.minBillSubtotal > bill.subtotal;
+}
 
 }  // namespace torve

@@ -1,4 +1,4 @@
-#include "billing/bill_arithmetic.h"
+#include "engine/bill_arithmetic.h"
 
 #include <cmath>
 
@@ -23,18 +23,14 @@ double AverageCostCents(double subtotal, std::int32_t energyKwh) {
   return static_cast<double>(std::floor(perKwh + 0.5L) / 10);
 }
 
-void FinishBill(Program& program, double subtotal) {
-  BillResult& bill = program.bill;
+void FinishBill(BillResult& bill, double subtotal, double rateAdjPercent, double taxPercent,
+                std::int32_t energyKwh) {
   bill.subtotal = subtotal;
-  bill.rateAdjAmount = RateAdjustment(program.rates.rateAdjPercent, subtotal);
-  bill.salesTax = SalesTax(subtotal, bill.rateAdjAmount, program.inputs.taxPercent);
+  bill.rateAdjAmount = RateAdjustment(rateAdjPercent, subtotal);
+  bill.salesTax = SalesTax(subtotal, bill.rateAdjAmount, taxPercent);
   bill.totalBill =
       static_cast<double>(static_cast<long double>(subtotal) - bill.rateAdjAmount + bill.salesTax);
-  bill.averageCostCents = AverageCostCents(subtotal, program.inputs.energyKwh);
-}
-
-void SetMinimumBillFlag(Program& program) {
-  SetMinimumBillOn(program.state, program.bill.minBillSubtotal > program.bill.subtotal);
+  bill.averageCostCents = AverageCostCents(subtotal, energyKwh);
 }
 
 }  // namespace torve

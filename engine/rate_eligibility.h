@@ -16,4 +16,12 @@ AllowedRates AllowedRatesFor(std::int32_t billingDemandKw);
 // Moves the rate into the allowed range: up to the lowest first, then down to the highest.
 std::int16_t ClampRate(std::int16_t rate, AllowedRates allowed);
 
+// The billing demands that allow a rate, both ends included; a range open at
+// an end has the type's limit there.
+struct DemandRange {
+  std::int32_t fromKw;
+  std::int32_t toKw;
+};
+DemandRange DemandRangeFor(std::int16_t rate);
+
 }  // namespace torve

@@ -1,0 +1,123 @@
+#include "engine/bill_engine.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/bill_arithmetic.h"
+#include "engine/common_charges.h"
+#include "engine/hours_in_month.h"
+#include "engine/rate_eligibility.h"
+#include "engine/shortcut_method.h"
+#include "engine/standard_method.h"
+#include "platform/runtime_error.h"
+#include "state/constants.h"
+
+namespace torve {
+
+namespace {
+
+constexpr std::string_view kMinimumDemandText = "5";
+constexpr std::int16_t kFewestHours = 1;
+constexpr std::string_view kFewestHoursText = "1";
+constexpr std::string_view kMostHoursText = "1500";
+
+bool Finite(double value) {
+  return std::isfinite(value);
+}
+
+template <std::size_t N>
+bool AllFinite(const std::array<double, N>& values) {
+  for (const double value : values) {
+    if (!Finite(value)) return false;
+  }
+  return true;
+}
+
+// Fills what the worksheet shows of the bill: which total is payable and
+// whether the average cost stands beside it.
+void SetShownBill(BillResult& bill, bool hoursInMonthRate) {
+  if (hoursInMonthRate) {
+    // The load-factor minimum is part of the HLF bill itself.
+    bill.payableTotal = bill.totalBill;
+    bill.averageCostShown = true;
+  } else {
+    bill.payableTotal = bill.minimumBill ? bill.minBillTotal : bill.totalBill;
+    bill.averageCostShown = !bill.minimumBill;
+  }
+}
+
+BillResult ComputeNormalisedBill(const RateData& rates, const BillInputs& inputs,
+                                 const ProgramSettings& settings) {
+  BillResult bill;
+  const bool hoursInMonthRate = inputs.selectedRate == RATE_HLF;
+  if (hoursInMonthRate) {
+    ComputeHoursInMonthBill(rates, inputs, settings.fcrRate, bill);
+    bill.hoursUse = HoursUse(inputs.energyKwh, inputs.billingDemandKw);
+  } else {
+    ComputeCommonCharges(rates, inputs, settings.fcrRate, bill);
+    switch (settings.calcMethod) {
+      case METHOD_STANDARD:
+        ComputeStandardBill(rates, inputs, bill);
+        break;
+      case METHOD_SHORTCUT:
+        ComputeShortcutBill(rates, inputs, bill);
+        break;
+      default:
+        // No method: the minimum bill is the bill.
+        FinishBill(bill, bill.minBillSubtotal, rates.rateAdjPercent, inputs.taxPercent,
+                   inputs.energyKwh);
+        bill.minimumBill = true;
+        break;
+    }
+  }
+  SetShownBill(bill, hoursInMonthRate);
+  RequireFiniteBill(bill);
+  return bill;
+}
+
+}  // namespace
+
+BillInputs NormalisedInputs(BillInputs inputs) {
+  if (inputs.billingDemandKw < LEAST_BILLING_DEMAND_KW) {
+    inputs.billingDemandKw = LEAST_BILLING_DEMAND_KW;
+    inputs.billingDemandText = kMinimumDemandText;
+  }
+  if (inputs.hoursInMonth == 0) {
+    inputs.hoursInMonth = kFewestHours;
+    inputs.hoursInMonthText = kFewestHoursText;
+  }
+  if (inputs.hoursInMonth == MOST_HOURS_IN_MONTH) inputs.hoursInMonthText = kMostHoursText;
+  inputs.selectedRate = ClampRate(inputs.selectedRate, AllowedRatesFor(inputs.billingDemandKw));
+  return inputs;
+}
+
+bool NeedsNormalising(const BillInputs& inputs) {
+  return inputs.billingDemandKw < LEAST_BILLING_DEMAND_KW || inputs.hoursInMonth == 0 ||
+         ClampRate(inputs.selectedRate, AllowedRatesFor(inputs.billingDemandKw)) !=
+             inputs.selectedRate;
+}
+
+BillResult ComputeBill(const RateData& rates, const BillInputs& inputs,
+                       const ProgramSettings& settings) {
+  if (NeedsNormalising(inputs))
+    return ComputeNormalisedBill(rates, NormalisedInputs(inputs), settings);
+  return ComputeNormalisedBill(rates, inputs, settings);
+}
+
+void RequireFiniteBill(const BillResult& bill) {
+  const bool finite =
+      Finite(bill.excessReactiveCharge) && Finite(bill.fuelCost) && Finite(bill.minBillDemandKw) &&
+      Finite(bill.minBillDemandCharge) && Finite(bill.minBillSubtotal) &&
+      Finite(bill.minBillRateAdjAmount) && Finite(bill.minBillSalesTax) &&
+      Finite(bill.minBillTotal) && Finite(bill.subtotal) && Finite(bill.rateAdjAmount) &&
+      Finite(bill.salesTax) && Finite(bill.totalBill) && Finite(bill.averageCostCents) &&
+      Finite(bill.blockSizeKwh) && AllFinite(bill.firstBlockStepCharge) &&
+      AllFinite(bill.blockCharge) && Finite(bill.correctionFactor) &&
+      Finite(bill.shortcutDemandCharge) && Finite(bill.shortcutEnergyCharge) &&
+      Finite(bill.loadFactorPercent) && Finite(bill.hlfDemandCharge) &&
+      Finite(bill.hlfEnergyCharge) && Finite(bill.payableTotal);
+  if (!finite) throw RuntimeError(kErrorOverflow);
+}
+
+}  // namespace torve
