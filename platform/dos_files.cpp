@@ -384,31 +384,31 @@ std::vector<std::string> DosFileSystem::FindMatchingFiles(std::string_view patte
 std::string DosFileSystem::ReadFile(std::string_view dosName) const {
   const fs::path path = Resolve(dosName);
   // Non-blocking, so that a name leading to a FIFO cannot hang the open.
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (descriptor < 0) {
+  const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (opened < 0) {
     if (errno == ENOENT) RaiseNotFound(path);
     RaiseFromErrno(errno);
   }
+  Descriptor file(opened);
   // Data files are plain files; a device or a directory would never end or never begin.
   struct stat info {};
-  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(descriptor);
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     throw RuntimeError(kErrorPathFileAccess);
   }
-  std::string contents;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+  if (info.st_size > static_cast<off_t>(kMaxReadFileBytes)) throw RuntimeError(kErrorInputPastEnd);
+  // Sized once from the file; a file that grows meanwhile is read as far as it was.
+  std::string contents(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t filled = 0;
+  while (filled < contents.size()) {
+    const ssize_t count = ::read(file.get(), contents.data() + filled, contents.size() - filled);
     if (count < 0) {
       if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(descriptor);
-      RaiseFromErrno(error);
+      RaiseFromErrno(errno);
     }
     if (count == 0) break;
-    contents.append(buffer, static_cast<std::size_t>(count));
+    filled += static_cast<std::size_t>(count);
   }
-  ::close(descriptor);
+  contents.resize(filled);
   return contents;
 }
 

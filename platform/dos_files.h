@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,7 +28,11 @@ class DosFileSystem {
   // Never raises: a directory that cannot be read yields no names.
   std::vector<std::string> FindMatchingFiles(std::string_view pattern) const;
 
-  // The whole contents of an existing file.
+  // No data file or DEFAULT.DAT comes near this size; a larger one is damaged.
+  static constexpr std::size_t kMaxReadFileBytes = 1 << 20;
+
+  // The whole contents of an existing plain file. One over kMaxReadFileBytes
+  // raises 62 (a damaged data file) at once, unread.
   std::string ReadFile(std::string_view dosName) const;
   // Creates or empties the file and writes the contents (as OutputFile).
   void WriteFile(std::string_view dosName, std::string_view contents) const;

@@ -179,6 +179,22 @@ TEST(ReplaceFile, RemovesStaleTemporariesOfItsOwn) {
 namespace torve {
 namespace {
 
+// A file up to the limit is read whole; one byte more is a damaged data file.
+TEST(ReadFile, ReadsUpToTheSizeLimit) {
+  TempDirectory directory;
+  const std::string largest(DosFileSystem::kMaxReadFileBytes, 'x');
+  directory.Write("LARGEST.DAT", largest);
+  directory.Write("LARGER.DAT", largest + "x");
+  DosFileSystem files(directory.path());
+  EXPECT_EQ(files.ReadFile("LARGEST.DAT"), largest);
+  try {
+    files.ReadFile("LARGER.DAT");
+    ADD_FAILURE() << "an oversized file was read";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.number(), kErrorInputPastEnd);
+  }
+}
+
 TEST(ReadFile, RefusesWhatIsNoPlainFile) {
   testing::TempDirectory directory;
   std::filesystem::create_directory(directory.path() / "SUB");

@@ -214,6 +214,14 @@ TEST_F(RateFamilyLoaderTest, FailedLoadRaisesItsErrorAndLeavesTheOldFamily) {
          d.Write("RA-3.DAT", "\"Data file\",\"Name:\",\"Short\"\r\n\"Value:\"\r\n");
        },
        kErrorInputPastEnd},
+      {"rate file of 4 GB (sparse: no disk used)",
+       [](const TempDirectory& d) { fs::resize_file(d.path() / "ZRMB.DAT", 4ull << 30); },
+       kErrorInputPastEnd},
+      {"fuel file grown past 1 MiB",
+       [](const TempDirectory& d) {
+         d.Write("FCRB.DAT", NamedValueText("FCRB", "0.0251") + std::string(1 << 20, ' '));
+       },
+       kErrorInputPastEnd},
       {"name with a drive letter",
        [](const TempDirectory& d) {
          std::vector<std::string> names = FamilyNames("B");
