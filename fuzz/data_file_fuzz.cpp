@@ -5,6 +5,7 @@
 // rate names 1 to 3 cut to 12 characters, the fuel name to 6, selectedRate 1,
 // every cell outside the loaded ranges 0, every number finite. Each piece is
 // also read field by field with DataFileReader.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "platform/runtime_error.h"
 #include "rates/catalogue_file.h"
 #include "rates/data_file_reader.h"
+#include "rates/family_check.h"
 #include "rates/rate_family_loader.h"
 
 namespace {
@@ -237,6 +239,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
+  // The checker refuses exactly what the loader refuses.
+  const torve::FamilyCheck check = torve::CheckRateFamily(fuzz.files, kCatalogueName);
+  const bool checkRefuses =
+      std::any_of(check.problems.begin(), check.problems.end(),
+                  [](const torve::FamilyProblem& problem) { return problem.loaderRefuses; });
+
   FillWithSentinels(program);
   const RateData ratesBefore = program.rates;
   const torve::ProgramSettings settingsBefore = program.settings;
@@ -244,6 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     torve::LoadRateFamily(program, kCatalogueName);
   } catch (const RuntimeError&) {
+    Require(checkRefuses);
     Require(SameRates(program.rates, ratesBefore));
     Require(program.settings.fcrName == settingsBefore.fcrName);
     Require(program.settings.fcrRate == settingsBefore.fcrRate);
@@ -251,6 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Require(catalogueRead);
+  Require(!checkRefuses);
   CheckLoaded(program, names, pieces, eachFileItsOwn);
   return 0;
 }

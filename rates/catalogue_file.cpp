@@ -1,16 +1,23 @@
 #include "rates/catalogue_file.h"
 
-#include "rates/data_file_reader.h"
-
 namespace torve {
 
-FamilyFiles ReadCatalogue(Program& program, const std::string& catalogueName) {
-  DataFileReader reader(program.files().ReadFile(catalogueName));
+FamilyFiles ReadCatalogueFields(DataFileReader& reader, FamilyFilePositions* positions) {
   FamilyFiles names;
   for (int position = 1; position <= FAMILY_FILE_COUNT; ++position) {
     names[position] = reader.ReadText();
+    if (positions != nullptr) (*positions)[position] = reader.position();
   }
   return names;
+}
+
+FamilyFiles ReadCatalogue(const DosFileSystem& files, const std::string& catalogueName) {
+  DataFileReader reader(ReadDataFile(files, catalogueName));
+  return ReadCatalogueFields(reader);
+}
+
+FamilyFiles ReadCatalogue(Program& program, const std::string& catalogueName) {
+  return ReadCatalogue(program.files(), catalogueName);
 }
 
 }  // namespace torve

@@ -9,6 +9,10 @@ namespace torve {
 
 namespace {
 
+constexpr std::string_view kNumber = "a number";
+constexpr std::string_view kFiniteNumber = "a finite number";
+constexpr std::string_view kText = "a text";
+
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
@@ -41,14 +45,62 @@ bool IsDecimalNumber(std::string_view text) {
   return i == text.size();
 }
 
+// The finite value of a decimal number text; false for anything else.
+bool ParseNumber(std::string_view text, double& value) {
+  if (!IsDecimalNumber(text)) return false;
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (*first == '+') ++first;
+  const auto [end, error] = std::from_chars(first, last, value);
+  return error == std::errc() && end == last && std::isfinite(value);
+}
+
 }  // namespace
 
-void DataFileReader::BeginField() {
-  while (position_ < contents_.size() &&
-         (IsBlank(contents_[position_]) || IsLineEnd(contents_[position_]))) {
+std::string ReadDataFile(const DosFileSystem& files, std::string_view name) {
+  return files.ReadFile(name);
+}
+
+void DataFileReader::PassLineEnd() {
+  if (contents_[position_] == '\r' && position_ + 1 < contents_.size() &&
+      contents_[position_ + 1] == '\n') {
     ++position_;
   }
-  if (position_ >= contents_.size()) throw RuntimeError(kErrorInputPastEnd);
+  ++position_;
+  ++next_.line;
+  next_.field = 0;
+}
+
+void DataFileReader::Refuse(std::string_view expected, std::string found) {
+  if (diagnosis_ == nullptr) throw RuntimeError(kErrorInputPastEnd);
+  diagnosis_->problems.push_back(
+      DataFileProblem{fieldPosition_, std::string(expected), std::move(found), false, 0});
+}
+
+bool DataFileReader::BeginField(std::string_view expected) {
+  while (position_ < contents_.size()) {
+    if (IsBlank(contents_[position_])) {
+      ++position_;
+    } else if (IsLineEnd(contents_[position_])) {
+      PassLineEnd();
+    } else {
+      break;
+    }
+  }
+  if (position_ < contents_.size()) {
+    ++next_.field;
+    fieldPosition_ = next_;
+    return true;
+  }
+  if (diagnosis_ == nullptr) throw RuntimeError(kErrorInputPastEnd);
+  // Past the end only the first missing field is noted; the others are counted with it.
+  std::vector<DataFileProblem>& problems = diagnosis_->problems;
+  if (problems.empty() || !problems.back().fileEnded) {
+    fieldPosition_ = FieldPosition{next_.line, next_.field + 1};
+    problems.push_back(DataFileProblem{fieldPosition_, std::string(expected), "", true, 0});
+  }
+  ++problems.back().missingFields;
+  return false;
 }
 
 void DataFileReader::EndField() {
@@ -56,23 +108,28 @@ void DataFileReader::EndField() {
   if (position_ >= contents_.size()) return;
   if (contents_[position_] == ',') {
     ++position_;
-  } else if (contents_[position_] == '\r') {
-    ++position_;
-    if (position_ < contents_.size() && contents_[position_] == '\n') ++position_;
-  } else if (contents_[position_] == '\n') {
-    ++position_;
+  } else if (IsLineEnd(contents_[position_])) {
+    PassLineEnd();
   }
 }
 
 std::string DataFileReader::ReadText() {
-  BeginField();
+  if (!BeginField(kText)) return {};
   std::string value;
   if (contents_[position_] == '"') {
     const std::size_t start = position_ + 1;
     const std::size_t close = contents_.find('"', start);
     const std::size_t end = close == std::string::npos ? contents_.size() : close;
     value = contents_.substr(start, end - start);
-    position_ = close == std::string::npos ? end : end + 1;
+    for (position_ = start; position_ < end;) {
+      if (IsLineEnd(contents_[position_])) {
+        PassLineEnd();
+        next_.field = 1;  // the text's end counts as the first field of its new line
+      } else {
+        ++position_;
+      }
+    }
+    if (close != std::string::npos) ++position_;
     // Whatever stands between the closing quote and the separator is no part of the value.
     while (position_ < contents_.size() && contents_[position_] != ',' &&
            !IsLineEnd(contents_[position_])) {
@@ -93,24 +150,24 @@ std::string DataFileReader::ReadText() {
 }
 
 double DataFileReader::ReadNumber() {
-  BeginField();
+  if (!BeginField(kNumber)) return 0;
   const std::size_t start = position_;
   while (position_ < contents_.size() && contents_[position_] != ',' &&
          !IsBlank(contents_[position_]) && !IsLineEnd(contents_[position_])) {
     ++position_;
   }
-  const std::string text = contents_.substr(start, position_ - start);
-  EndField();
-
-  // A typing slip in a price must not be read as 0: the file counts as damaged.
-  if (!IsDecimalNumber(text)) throw RuntimeError(kErrorInputPastEnd);
-  const char* first = text.data();
-  if (*first == '+') ++first;
+  const std::string_view text(contents_.data() + start, position_ - start);
   double value = 0;
-  const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    throw RuntimeError(kErrorInputPastEnd);
+  // A typing slip in a price must not be read as 0: the file counts as damaged.
+  const bool parsed = ParseNumber(text, value);
+  const std::string_view expected = IsDecimalNumber(text) ? kFiniteNumber : kNumber;
+  std::string found(text);
+  EndField();
+  if (!parsed) {
+    Refuse(expected, std::move(found));
+    return 0;
   }
+  if (diagnosis_ != nullptr) diagnosis_->numbers.emplace_back(fieldPosition_, value);
   return value;
 }
 

@@ -4,29 +4,78 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "platform/dos_files.h"
 
 namespace torve {
+
+// Where a field of a data file begins: its line and its place among the fields
+// of that line, both counted from 1.
+struct FieldPosition {
+  int line = 1;
+  int field = 0;
+};
+
+// A field that could not be taken as what the loader asked for.
+struct DataFileProblem {
+  FieldPosition position;
+  // "a number" or "a text": what the loader asked for.
+  std::string expected;
+  // The field as it stands in the file; empty when the file had ended.
+  std::string found;
+  bool fileEnded = false;
+  // Fields asked for after the file had ended, this one included.
+  int missingFields = 0;
+};
+
+// Every field a diagnosing reader took or could not take.
+struct DataFileDiagnosis {
+  std::vector<DataFileProblem> problems;
+  // The numbers read, each with where it stands.
+  std::vector<std::pair<FieldPosition, double>> numbers;
+  bool sound() const { return problems.empty(); }
+};
 
 // Reads the fields of a data file in order: separated by commas or line ends,
 // blanks and line ends before a field skipped, a text field in double quotes
 // may hold commas, an unquoted one loses its trailing blanks. A field that cannot begin because the
 // file has ended raises error 62; a number field that holds no number raises it as well, since a
 // price silently read as 0 would quote a wrong bill.
+//
+// A diagnosing reader raises nothing: it notes each such field in its diagnosis
+// and goes on (a bad number reads as 0, a field past the end as empty), so that
+// one pass over a file finds all it would refuse, and only that.
 class DataFileReader {
  public:
   explicit DataFileReader(std::string contents) : contents_(std::move(contents)) {}
+  DataFileReader(std::string contents, DataFileDiagnosis& diagnosis)
+      : contents_(std::move(contents)), diagnosis_(&diagnosis) {}
+
   std::string ReadText();
   double ReadNumber();
   void SkipText() { (void)ReadText(); }
 
+  // Where the field read last began.
+  FieldPosition position() const { return fieldPosition_; }
+
  private:
-  // Skips blanks and line ends; raises 62 when the file ends before a field.
-  void BeginField();
+  // Skips blanks and line ends; false (or error 62) when the file ends before a field.
+  bool BeginField(std::string_view expected);
   // Skips trailing blanks and the one comma or line end that closes a field.
   void EndField();
+  // Steps over one line end, a CR LF counting as one.
+  void PassLineEnd();
+  void Refuse(std::string_view expected, std::string found);
 
   std::string contents_;
   std::size_t position_ = 0;
+  FieldPosition next_;
+  FieldPosition fieldPosition_;
+  DataFileDiagnosis* diagnosis_ = nullptr;
 };
+
+// The contents of a data file, raising the RuntimeError of a file that cannot be read.
+std::string ReadDataFile(const DosFileSystem& files, std::string_view name);
 
 }  // namespace torve

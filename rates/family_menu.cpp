@@ -19,7 +19,6 @@ namespace torve {
 
 namespace {
 
-constexpr std::string_view CATALOGUE_PATTERN = "FIL*.DAT";
 constexpr std::string_view NO_CATALOGUE_MESSAGE = "No FIL*.DAT files found";
 constexpr std::string_view ONE_MOMENT_MESSAGE = "One moment please...";
 constexpr std::string_view CHOOSE_FAMILY_PROMPT = "Choose a Family of Rates and Press ENTER";

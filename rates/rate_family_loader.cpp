@@ -1,7 +1,6 @@
 #include "rates/rate_family_loader.h"
 
 #include "rates/catalogue_file.h"
-#include "rates/data_file_reader.h"
 #include "state/constants.h"
 
 namespace torve {
@@ -10,11 +9,9 @@ namespace {
 
 constexpr std::size_t RATE_NAME_LENGTH = 12;
 constexpr const char* NO_ADJUSTMENT_NAME = "None";
-
-struct NamedValue {
-  std::string name;
-  double value = 0;
-};
+constexpr int FUEL_POSITION = 5;
+constexpr int FIRST_ADJUSTMENT_POSITION = 6;
+constexpr int SECOND_ADJUSTMENT_POSITION = 7;
 
 // Record 1 gives the rate's name, record 2 its excess reactive and minimum-bill prices.
 void ReadRateHeading(DataFileReader& reader, RateData& rates, int rate) {
@@ -26,8 +23,7 @@ void ReadRateHeading(DataFileReader& reader, RateData& rates, int rate) {
   rates.minBillDemandAllowanceKw[rate] = reader.ReadNumber();
 }
 
-void ReadRateFile(Program& program, const std::string& name, RateData& rates, int rate) {
-  DataFileReader reader(program.files().ReadFile(name));
+void ReadRateFile(DataFileReader& reader, RateData& rates, int rate) {
   ReadRateHeading(reader, rates, rate);
   for (int block = 1; block <= 4; ++block) {
     reader.SkipText();
@@ -37,13 +33,9 @@ void ReadRateFile(Program& program, const std::string& name, RateData& rates, in
       }
     }
   }
-  if (rates.rateScheduleNames[rate].size() > RATE_NAME_LENGTH) {
-    rates.rateScheduleNames[rate].resize(RATE_NAME_LENGTH);
-  }
 }
 
-void ReadHlfFile(Program& program, const std::string& name, RateData& rates) {
-  DataFileReader reader(program.files().ReadFile(name));
+void ReadHlfFile(DataFileReader& reader, RateData& rates) {
   ReadRateHeading(reader, rates, RATE_HLF);
   reader.SkipText();
   rates.hlfBaseCharge = reader.ReadNumber();
@@ -53,50 +45,72 @@ void ReadHlfFile(Program& program, const std::string& name, RateData& rates) {
 
 // The fuel file and the adjustment files share one shape: two labels, the
 // name, a label, the number (a rate or a percentage).
-NamedValue ReadNamedValueFile(Program& program, const std::string& name) {
-  DataFileReader reader(program.files().ReadFile(name));
-  NamedValue result;
+void ReadNamedValueFile(DataFileReader& reader, std::string& name, double& value) {
   reader.SkipText();
   reader.SkipText();
-  result.name = reader.ReadText();
+  name = reader.ReadText();
   reader.SkipText();
-  result.value = reader.ReadNumber();
-  return result;
+  value = reader.ReadNumber();
 }
 
 }  // namespace
 
+void ReadFamilyFileFields(int position, DataFileReader& reader, FamilyFields& fields) {
+  if (position >= RATE_SMALL && position <= RATE_LARGE) {
+    ReadRateFile(reader, fields.rates, position);
+  } else if (position == RATE_HLF) {
+    ReadHlfFile(reader, fields.rates);
+  } else if (position == FUEL_POSITION) {
+    ReadNamedValueFile(reader, fields.fuelName, fields.fuelRate);
+  } else {
+    const int index = position - FIRST_ADJUSTMENT_POSITION;
+    ReadNamedValueFile(reader, fields.adjustmentNames[index], fields.adjustmentPercents[index]);
+  }
+}
+
+LoadedFamily ReadRateFamily(const DosFileSystem& files, const std::string& catalogueName) {
+  FamilyFields fields;
+  fields.rates.familyFiles = ReadCatalogue(files, catalogueName);
+  const FamilyFiles names = fields.rates.familyFiles;
+  for (int position = 1; position <= FAMILY_FILE_COUNT; ++position) {
+    DataFileReader reader(ReadDataFile(files, names[position]));
+    ReadFamilyFileFields(position, reader, fields);
+  }
+
+  LoadedFamily family;
+  family.rates = std::move(fields.rates);
+  RateData& rates = family.rates;
+  for (int rate = RATE_SMALL; rate <= RATE_LARGE; ++rate) {
+    if (rates.rateScheduleNames[rate].size() > RATE_NAME_LENGTH) {
+      rates.rateScheduleNames[rate].resize(RATE_NAME_LENGTH);
+    }
+  }
+  const std::string* adjustmentNames = fields.adjustmentNames;
+  const double* adjustmentPercents = fields.adjustmentPercents;
+  if (names[FIRST_ADJUSTMENT_POSITION] == NO_ADJUSTMENT_FILE) {
+    rates.rateAdjName = NO_ADJUSTMENT_NAME;
+    rates.rateAdjPercent = 0;
+  } else if (names[SECOND_ADJUSTMENT_POSITION] == NO_ADJUSTMENT_FILE) {
+    rates.rateAdjName = adjustmentNames[0];
+    rates.rateAdjPercent = adjustmentPercents[0];
+  } else {
+    rates.rateAdjName = adjustmentNames[0] + ", " + adjustmentNames[1];
+    rates.rateAdjPercent = static_cast<double>(static_cast<long double>(adjustmentPercents[0]) +
+                                               static_cast<long double>(adjustmentPercents[1]));
+  }
+  family.fcrName = std::move(fields.fuelName);
+  if (family.fcrName.size() > FCR_NAME_LENGTH) family.fcrName.resize(FCR_NAME_LENGTH);
+  family.fcrRate = fields.fuelRate;
+  return family;
+}
+
 void LoadRateFamily(Program& program, const std::string& catalogueName) {
   // Everything is read into locals first, so a file that fails part-way leaves
   // the program's rate data as they were.
-  RateData rates;
-  rates.familyFiles = ReadCatalogue(program, catalogueName);
-  const FamilyFiles& files = rates.familyFiles;
-
-  for (int rate = RATE_SMALL; rate <= RATE_LARGE; ++rate) {
-    ReadRateFile(program, files[rate], rates, rate);
-  }
-  ReadHlfFile(program, files[RATE_HLF], rates);
-  NamedValue fuel = ReadNamedValueFile(program, files[5]);
-  const NamedValue first = ReadNamedValueFile(program, files[6]);
-  const NamedValue second = ReadNamedValueFile(program, files[7]);
-
-  if (files[6] == NO_ADJUSTMENT_FILE) {
-    rates.rateAdjName = NO_ADJUSTMENT_NAME;
-    rates.rateAdjPercent = 0;
-  } else if (files[7] == NO_ADJUSTMENT_FILE) {
-    rates.rateAdjName = first.name;
-    rates.rateAdjPercent = first.value;
-  } else {
-    rates.rateAdjName = first.name + ", " + second.name;
-    rates.rateAdjPercent = static_cast<double>(static_cast<long double>(first.value) +
-                                               static_cast<long double>(second.value));
-  }
-  if (fuel.name.size() > FCR_NAME_LENGTH) fuel.name.resize(FCR_NAME_LENGTH);
-
-  program.rates = std::move(rates);
-  program.settings.fcrName = std::move(fuel.name);
-  program.settings.fcrRate = fuel.value;
+  LoadedFamily family = ReadRateFamily(program.files(), catalogueName);
+  program.rates = std::move(family.rates);
+  program.settings.fcrName = std::move(family.fcrName);
+  program.settings.fcrRate = family.fcrRate;
   program.inputs.selectedRate = RATE_SMALL;
 }
 

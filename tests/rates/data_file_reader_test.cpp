@@ -97,5 +97,49 @@ TEST(DataFileReaderTest, NumberEndsAtABlankAndTheNextFieldFollows) {
   EXPECT_DOUBLE_EQ(reader.ReadNumber(), 3);
 }
 
+// Each field's line and place on it, through every kind of line end, blank
+// lines, numbers parted by blanks and a quoted text over two lines.
+TEST(DataFileReaderTest, PositionOfEachField) {
+  DataFileReader reader("a,b\r\n\r\n  c\nd,\"e\r\nf\",g\rh\r\n1 2  3,4\n");
+  const std::vector<std::pair<int, int>> expected = {{1, 1}, {1, 2}, {3, 1}, {4, 1},
+                                                     {4, 2}, {5, 2}, {6, 1}};
+  for (const auto& [line, field] : expected) {
+    reader.ReadText();
+    EXPECT_EQ(reader.position().line, line) << line << "," << field;
+    EXPECT_EQ(reader.position().field, field) << line << "," << field;
+  }
+  for (int field = 1; field <= 4; ++field) {
+    reader.ReadNumber();
+    EXPECT_EQ(reader.position().line, 7);
+    EXPECT_EQ(reader.position().field, field);
+  }
+}
+
+// A diagnosing reader refuses what the strict one refuses, and goes on.
+TEST(DataFileReaderTest, DiagnosingReaderNotesEveryRefusedField) {
+  DataFileDiagnosis diagnosis;
+  DataFileReader reader("1,x,\"5\"\r\n2e999,3\r\n", diagnosis);
+  for (const double expected : {1.0, 0.0, 0.0, 0.0, 3.0, 0.0, 0.0}) {
+    EXPECT_EQ(reader.ReadNumber(), expected);
+  }
+  EXPECT_EQ(reader.ReadText(), "");
+  ASSERT_EQ(diagnosis.problems.size(), 4u);
+  const DataFileProblem& badText = diagnosis.problems[0];
+  EXPECT_EQ(badText.position.line, 1);
+  EXPECT_EQ(badText.position.field, 2);
+  EXPECT_EQ(badText.expected, "a number");
+  EXPECT_EQ(badText.found, "x");
+  EXPECT_EQ(diagnosis.problems[1].found, "\"5\"");
+  EXPECT_EQ(diagnosis.problems[2].expected, "a finite number");
+  const DataFileProblem& end = diagnosis.problems[3];
+  EXPECT_TRUE(end.fileEnded);
+  EXPECT_EQ(end.position.line, 3);
+  EXPECT_EQ(end.position.field, 1);
+  EXPECT_EQ(end.missingFields, 3);
+  ASSERT_EQ(diagnosis.numbers.size(), 2u);
+  EXPECT_EQ(diagnosis.numbers[1].first.line, 2);
+  EXPECT_EQ(diagnosis.numbers[1].second, 3.0);
+}
+
 }  // namespace
 }  // namespace torve
