@@ -16,7 +16,7 @@ namespace {
 
 using torve::fuzzing::Require;
 
-constexpr std::string_view kRemoved = " [];,/?*^+=<>|";
+constexpr std::string_view kRemoved = " [];,?*^+=<>|";
 constexpr std::string_view kExtension = ".PRN";
 
 void CheckCleaned(const std::string& typed) {
@@ -28,7 +28,7 @@ void CheckCleaned(const std::string& typed) {
   Require(name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) == 0);
   Require(name.find('.') == name.size() - kExtension.size());
   const std::string base = name.substr(0, name.size() - kExtension.size());
-  const std::size_t separator = base.find_last_of("\\:");
+  const std::size_t separator = base.find_last_of("\\/:");
   const std::size_t part = base.size() - (separator == std::string::npos ? 0 : separator + 1);
   Require(part >= 1 && part <= 8);
 

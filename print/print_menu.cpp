@@ -33,9 +33,9 @@ constexpr std::string_view kEscapeKeyText = "ESC:";
 constexpr std::string_view kQuitText = "QUIT";
 constexpr std::string_view kPrintToChoices = "^^LPT1^ ^LPT2^ ^LPT3^ ^FILE^";
 constexpr std::string_view kDefaultExtension = "PRN";
-// Characters DOS does not allow in a file name; "\" and ":" stay, they lead
-// to a directory or a drive.
-constexpr std::string_view kRemovedFromFileNames = " [];,/?*^+=<>|";
+// Characters DOS does not allow in a file name; "\", "/" and ":" stay, they
+// lead to a directory or a drive.
+constexpr std::string_view kRemovedFromFileNames = " [];,?*^+=<>|";
 
 constexpr char kPointer = 16;
 constexpr int kPointerColumn = 14;
@@ -193,7 +193,7 @@ void NormaliseFileName(std::string& name, std::string_view defaultExtension) {
     extension = cleaned.substr(dot + 1);
   }
 
-  const std::size_t separator = base.find_last_of("\\:");
+  const std::size_t separator = base.find_last_of("\\/:");
   const std::size_t partStart = separator == std::string::npos ? 0 : separator + 1;
   const std::size_t partLength = base.size() - partStart;
   if (partLength == 0) {

@@ -23,13 +23,19 @@ const NameCase kNameCases[] = {
     {"TEMP.PRN", "PRN", "TEMP.PRN"},
     {"bill", "PRN", "BILL.PRN"},
     // Every character of the removed set goes, wherever it stands.
-    {"a b[c]d;e,f/g?h*i^j+k=l<m>n|o", "PRN", "ABCDEFGH.PRN"},
-    {"[];,/?*^+=<>|", "PRN", "TEMP.PRN"},
+    {"a b[c]d;e,fg?h*i^j+k=l<m>n|o", "PRN", "ABCDEFGH.PRN"},
+    {"[];,?*^+=<>|", "PRN", "TEMP.PRN"},
     {" x ", "PRN", "X.PRN"},
     // Directories and drives stay as typed, only the file-name part is cut.
     {"reports\\longfilename", "PRN", "REPORTS\\LONGFILE.PRN"},
     {"verylongdirectoryname\\x", "PRN", "VERYLONGDIRECTORYNAME\\X.PRN"},
     {"\\", "PRN", "\\TEMP.PRN"},
+    // "/" separates directories as "\" does; each part is cleaned the same way.
+    {"reports/northgate", "PRN", "REPORTS/NORTHGAT.PRN"},
+    {"reports/my bill.txt", "PRN", "REPORTS/MYBILL.PRN"},
+    {"/tmp/quotes/", "PRN", "/TMP/QUOTES/TEMP.PRN"},
+    {"c:/bills\\may", "PRN", "C:/BILLS\\MAY.PRN"},
+    {"longdirectory/x", "PRN", "LONGDIRECTORY/X.PRN"},
     {"12345678", "PRN", "12345678.PRN"},
     {"123456789", "PRN", "12345678.PRN"},
     // The default extension: only what follows its first "." counts; blanks

@@ -266,6 +266,17 @@ TEST(PrintMenu, ReportCarriesTheServicePeriodAndTheCapturedBill) {
   }
 }
 
+TEST(PrintMenu, ASlashLeadsIntoADirectory) {
+  for (const std::string typed : {"reports/northgate", "REPORTS\\northgate"}) {
+    auto t = NewProgram(4);
+    std::filesystem::create_directory(t->directory.path() / "reports");
+    EXPECT_TRUE(RunMenu(*t, "{Enter}{Down}" + typed + "{F2}")) << typed;
+    EXPECT_TRUE(std::filesystem::is_regular_file(t->directory.path() / "reports" / "NORTHGAT.PRN"))
+        << typed;
+    EXPECT_FALSE(std::filesystem::exists(t->directory.path() / "REPORTSN.PRN")) << typed;
+  }
+}
+
 TEST(PrintMenu, PrintingFailureLeavesTheMenuThroughTheError) {
   auto t = NewProgram(2);
   t->printers.failWith = kErrorDeviceFault;
