@@ -1,5 +1,7 @@
 #include "billing/panel_writer.h"
 
+#include <algorithm>
+
 #include "screen/direct_video.h"
 #include "screen/number_text.h"
 #include "screen/number_writer.h"
@@ -21,8 +23,10 @@ constexpr std::string_view kAdjustmentOpen = "( ";
 constexpr std::string_view kAdjustmentClose = ")";
 
 constexpr int kTaxTextColumn = 16;
+// The blanks between the percentage and the amount: from column 23, or from
+// the end of a longer percentage, to column 64.
 constexpr int kTaxBlanksColumn = 23;
-constexpr std::size_t kTaxBlanks = 42;
+constexpr int kTaxBlanksEndColumn = 65;
 
 }  // namespace
 
@@ -108,8 +112,15 @@ void PanelWriter::RateAdjustment(int row, std::string_view label, double amount)
 
 void PanelWriter::SalesTax(int row, std::string_view label, double amount) {
   Text(row, PANEL_FIRST_COLUMN, label);
-  Text(row, kTaxTextColumn, "  (" + program_.inputs.taxPercentText + "%) ", amountAttribute());
-  Text(row, kTaxBlanksColumn, std::string(kTaxBlanks, ' '));
+  // The percentage billed, with all its decimals.
+  const std::string percent = "  (" + PlainNumberText(program_.inputs.taxPercent) + "%) ";
+  Text(row, kTaxTextColumn, percent, amountAttribute());
+  const int blanksColumn =
+      std::max(kTaxBlanksColumn, kTaxTextColumn + static_cast<int>(percent.size()));
+  if (blanksColumn < kTaxBlanksEndColumn) {
+    Text(row, blanksColumn,
+         std::string(static_cast<std::size_t>(kTaxBlanksEndColumn - blanksColumn), ' '));
+  }
   Number(row, PANEL_AMOUNT_COLUMN, NumberText(amount), AMOUNT_PICTURE);
 }
 

@@ -8,6 +8,7 @@
 
 #include "billing/panel_writer.h"
 #include "platform/dos_files.h"
+#include "screen/number_text.h"
 #include "screen/picture_format.h"
 #include "screen/text_utils.h"
 #include "state/constants.h"
@@ -31,7 +32,11 @@ constexpr std::string_view kInputsText = "INPUTS:";
 constexpr std::string_view kBillingDemandPicture = "  Billing Demand:      ###,###,### KW ";
 constexpr std::string_view kEnergyPicture = "  Energy Used:         ###,###,### KWH";
 constexpr std::string_view kExcessReactivePicture = "  Excess Reactive:     ###,###,### RKVA";
-constexpr std::string_view kTaxRatePicture = "  Tax Rate:                     ## %   ";
+// The tax percentage with all its decimals, right-aligned so that its last
+// digit stands in column 34.
+constexpr std::string_view kTaxRateLabel = "  Tax Rate:";
+constexpr std::size_t kTaxRateWidth = 23;
+constexpr std::string_view kTaxRateUnit = " %   ";
 constexpr std::string_view kHoursInMonthPicture = "  Hours In Month:           ##,### Hours";
 constexpr std::string_view kHoursUsePicture = "  Hours Use of Demand:      ##,### Hours Use";
 constexpr std::string_view kAverageCostPicture = "  Average Energy Cost:      ####.# Cents/KWH";
@@ -94,6 +99,12 @@ bool HoldsOnlyBlanks(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
+std::string TaxRateLine(double taxPercent) {
+  std::string percent = PlainNumberText(taxPercent);
+  if (percent.size() < kTaxRateWidth) percent.insert(0, kTaxRateWidth - percent.size(), ' ');
+  return std::string(kTaxRateLabel) + percent + std::string(kTaxRateUnit);
+}
+
 // Rounded to one decimal as the report does: whole part of ten times plus a half.
 double AverageCostToOneDecimal(double cents) {
   return static_cast<double>(std::floor(static_cast<long double>(cents) * 10 + 0.5L) / 10);
@@ -146,7 +157,7 @@ std::string ReportText(Program& program) {
   if (inputs.selectedRate != RATE_SMALL) {
     report.Line(FormatWithPicture(kExcessReactivePicture, inputs.excessReactiveRkva));
   }
-  report.Line(FormatWithPicture(kTaxRatePicture, inputs.taxPercent));
+  report.Line(TaxRateLine(inputs.taxPercent));
   if (inputs.selectedRate == RATE_HLF) {
     report.Line(FormatWithPicture(kHoursInMonthPicture, inputs.hoursInMonth));
   }

@@ -62,6 +62,33 @@ TEST(PanelRedraw, NothingOfAnEarlierPanelStays) {
   }
 }
 
+TEST(PanelRedraw, EveryPanelShowsTheWholeTaxPercentage) {
+  struct TaxCase {
+    const char* typed;
+    const char* shown;
+  };
+  // The percentage billed, as its number: a typed "6.50" shows 6.5.
+  const TaxCase taxes[] = {
+      {"6.25", "(6.25%)"}, {"12.375", "(12.375%)"}, {"6", "(6%)"}, {"6.50", "(6.5%)"}};
+  for (const PanelBill& bill : kBills) {
+    for (const TaxCase& tax : taxes) {
+      SCOPED_TRACE(::testing::Message() << bill.name << ", tax " << tax.typed);
+      PanelBill taxed = bill;
+      taxed.taxText = tax.typed;
+      auto t = NewProgram();
+      Show(*t, taxed);
+      int row = 10;
+      while (row <= 25 && t->Text(row, 3, 25).find("Sales Tax") == std::string::npos) ++row;
+      ASSERT_LE(row, 25);
+      const std::string shown = tax.shown;
+      EXPECT_EQ(t->Text(row, 18, 47), shown + std::string(47 - shown.size(), ' '));
+      // In the amounts' attribute, as the amount at the end of the row.
+      const std::string attributes = t->Attributes(row);
+      EXPECT_EQ(attributes.substr(17, shown.size()), std::string(shown.size(), attributes[77]));
+    }
+  }
+}
+
 TEST(PanelRedraw, LongAdjustmentNameLeavesNothingBehind) {
   auto fresh = NewProgram();
   Show(*fresh, kBills[1]);

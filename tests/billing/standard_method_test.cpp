@@ -186,7 +186,7 @@ TEST(StandardMethodPanel, SmallBillWithThreeStepRows) {
       });
 }
 
-TEST(StandardMethodPanel, MediumBillCutsALongTaxText) {
+TEST(StandardMethodPanel, MediumBillShowsTheWholeTaxPercentage) {
   auto t = NewProgram();
   SetBill(t->program, 2, 100, 50000, 0, "4.5");
   RecalculateBill(t->program);
@@ -213,8 +213,9 @@ TEST(StandardMethodPanel, MediumBillCutsALongTaxText) {
            kQuantityAttributes},
           {21, "  5. Rate Adjustment  (Efficiency credit)                        (       71.87) ",
            kAdjustmentAttributes},
-          {22, "  6. Sales Tax   (4.5%                                                  212.38  ",
-           kTaxAttributes},
+          {22, "  6. Sales Tax   (4.5%)                                                 212.38  ",
+           ".." + std::string(13, 'L') + std::string(9, 'A') + std::string(40, 'L') +
+               std::string(14, 'A') + "N."},
           {23, kRule, kRuleAttributes},
           {24, "     Total Bill                                                      $4,931.91  ",
            kDollarAttributes},

@@ -188,6 +188,24 @@ TEST_F(ReportTest, HlfBillHasTheExcessReactiveAndHoursInMonthLines) {
   EXPECT_EQ(PrintToFile(), Lines(WithBillRows(expected)));
 }
 
+TEST_F(ReportTest, TaxRateShowsAllItsDecimalsWithTheUnitsWhereTheyWere) {
+  struct Case {
+    double percent;
+    const char* line;
+  };
+  const Case cases[] = {
+      {6.25, "  Tax Rate:                   6.25 %   "},
+      {12.375, "  Tax Rate:                 12.375 %   "},
+      {6, "  Tax Rate:                      6 %   "},
+      {100, "  Tax Rate:                    100 %   "},
+  };
+  for (const Case& c : cases) {
+    t.program.inputs.taxPercent = c.percent;
+    EXPECT_NE(ReportText(t.program).find(std::string("\r\n") + c.line + "\r\n"), std::string::npos)
+        << c.line;
+  }
+}
+
 TEST_F(ReportTest, ExcessReactiveLineForEveryRateButSmall) {
   for (const std::int16_t rate : {2, 3}) {
     t.program.inputs.selectedRate = rate;
