@@ -1,7 +1,7 @@
 // Cleans arbitrary typed names with the print menu's extension "PRN": the
-// result holds none of the removed characters, no lower-case letter, ends in
-// ".PRN", keeps a file-name part of 1 to 8 characters, and cleaning it again
-// changes nothing. The rest of the input is also used as a default extension
+// result holds none of the removed characters, no control character, no
+// lower-case letter, ends in ".PRN", keeps a file-name part of 1 to 8
+// characters, and cleaning it again changes nothing. The rest of the input is also used as a default extension
 // of its own, where only the absence of faults is checked.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -11,6 +11,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "print/print_menu.h"
+#include "screen/text_utils.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void CheckCleaned(const std::string& typed) {
   std::string name = typed;
   torve::NormaliseFileName(name, "PRN");
   Require(name.find_first_of(kRemoved) == std::string::npos);
-  for (const char c : name) Require(!(c >= 'a' && c <= 'z'));
+  for (const char c : name) Require(!(c >= 'a' && c <= 'z') && !torve::IsControlCharacter(c));
   Require(name.size() >= kExtension.size() + 1);
   Require(name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) == 0);
   Require(name.find('.') == name.size() - kExtension.size());

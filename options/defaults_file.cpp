@@ -9,6 +9,7 @@
 
 #include "platform/runtime_error.h"
 #include "screen/numeric_value.h"
+#include "screen/text_utils.h"
 
 namespace torve {
 
@@ -132,8 +133,10 @@ std::string DefaultsFileText(const Program& program) {
   text += SettingLine(MONITOR_TYPE_LABEL, settings.monitorType);
   text += SettingLine(PRINTER_PORT_LABEL, settings.printerPort);
   text += SettingLine(LEFT_MARGIN_LABEL, settings.leftMargin);
-  text += Quoted(CUSTOMER_NAME_LABEL) + "," + Quoted(program.inputs.customerName) +
-          std::string(LINE_END);
+  // A control character in the name (0x1A, the old end-of-file mark,
+  // among them) would damage the file: it is left out.
+  text += Quoted(CUSTOMER_NAME_LABEL) + "," +
+          Quoted(WithoutControlCharacters(program.inputs.customerName)) + std::string(LINE_END);
   text += Quoted(FUEL_NOTE) + std::string(LINE_END);
   return text;
 }

@@ -37,6 +37,39 @@ constexpr std::array<char32_t, 128> kHighGlyphs = {
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
 
+// Lower-case letters above ASCII and the capitals the code page has for them.
+struct CasePair {
+  std::uint8_t lower;
+  std::uint8_t upper;
+};
+constexpr std::array kCasePairs = {
+    CasePair{0x81, 0x9A},  // ü Ü
+    CasePair{0x82, 0x90},  // é É
+    CasePair{0x84, 0x8E},  // ä Ä
+    CasePair{0x86, 0x8F},  // å Å
+    CasePair{0x87, 0x80},  // ç Ç
+    CasePair{0x91, 0x92},  // æ Æ
+    CasePair{0x94, 0x99},  // ö Ö
+    CasePair{0xA4, 0xA5},  // ñ Ñ
+    CasePair{0xE5, 0xE4},  // σ Σ
+    CasePair{0xED, 0xE8},  // φ Φ
+};
+
+void AppendUtf8(std::string& text, char32_t character) {
+  const auto unit = [](char32_t bits) { return static_cast<char>(bits); };
+  if (character < 0x80) {
+    text += unit(character);
+  } else if (character < 0x800) {
+    text += unit(0xC0 | (character >> 6));
+    text += unit(0x80 | (character & 0x3F));
+  } else {
+    // The code page has nothing beyond the Basic Multilingual Plane.
+    text += unit(0xE0 | (character >> 12));
+    text += unit(0x80 | ((character >> 6) & 0x3F));
+    text += unit(0x80 | (character & 0x3F));
+  }
+}
+
 // Characters people type that the code page shows under a look-alike.
 struct Alias {
   char32_t character;
@@ -99,6 +132,28 @@ NarrowGlyph Cp437ToNarrow(std::uint8_t code) {
   if (code < 127) return NarrowGlyph{0, static_cast<char>(code)};
   if (code == 127) return NarrowGlyph{0, '^'};
   return glyph(kHighLineDrawing[code - 128], kHighAscii[code - 128]);
+}
+
+std::uint8_t Cp437ToUpper(std::uint8_t code) {
+  if (code >= 'a' && code <= 'z') return static_cast<std::uint8_t>(code - 'a' + 'A');
+  for (const CasePair& pair : kCasePairs) {
+    if (pair.lower == code) return pair.upper;
+  }
+  return code;
+}
+
+std::string Cp437ToUtf8(std::string_view text) {
+  std::string encoded;
+  encoded.reserve(text.size());
+  for (const char c : text) {
+    const auto code = static_cast<std::uint8_t>(c);
+    if (code < 0x80) {
+      encoded += c;
+    } else {
+      AppendUtf8(encoded, Cp437ToUnicode(code));
+    }
+  }
+  return encoded;
 }
 
 }  // namespace torve

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace torve {
 
@@ -12,6 +14,15 @@ char32_t Cp437ToUnicode(std::uint8_t code);
 // The code-page 437 byte of a typed character, if the code page has it.
 // Control characters (below 32) map to themselves; U+0000 has no code.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t character);
+
+// The upper-case letter of a code-page 437 byte: A to Z for a to z, and the
+// accented and Greek letters whose capitals the code page has (é to É, ü to Ü,
+// σ to Σ, ...); any other byte stays as it is.
+std::uint8_t Cp437ToUpper(std::uint8_t code);
+
+// Code-page 437 text in UTF-8: ASCII as it is, every other byte as the
+// character the PC shows for it.
+std::string Cp437ToUtf8(std::string_view text);
 
 // How a byte is shown where the terminal cannot encode its Unicode glyph: a
 // VT100 line-drawing character (its letter in the terminfo acsc string, such

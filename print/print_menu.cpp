@@ -6,10 +6,12 @@
 #include "billing/panel_writer.h"
 #include "billing/recalculate.h"
 #include "help/help_pages.h"
+#include "platform/cp437.h"
 #include "print/report.h"
 #include "screen/direct_video.h"
 #include "screen/number_text.h"
 #include "screen/numeric_value.h"
+#include "screen/text_utils.h"
 #include "state/constants.h"
 #include "state/wrap_step.h"
 #include "ui/choice_list.h"
@@ -130,9 +132,7 @@ bool ClosesMenu(KeyCode key) {
 }
 
 std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : text) c = static_cast<char>(Cp437ToUpper(static_cast<std::uint8_t>(c)));
   return text;
 }
 
@@ -179,7 +179,9 @@ void ShowPrintMenu(Program& program) {
 void NormaliseFileName(std::string& name, std::string_view defaultExtension) {
   std::string cleaned;
   for (const char c : name) {
-    if (kRemovedFromFileNames.find(c) == std::string_view::npos) cleaned += c;
+    if (kRemovedFromFileNames.find(c) == std::string_view::npos && !IsControlCharacter(c)) {
+      cleaned += c;
+    }
   }
 
   if (const std::size_t dot = defaultExtension.find('.'); dot != std::string_view::npos) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "billing/panel_writer.h"
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "screen/number_text.h"
 #include "screen/picture_format.h"
@@ -72,9 +73,11 @@ class ReportLines {
   void Empty(int count = 1) {
     for (int i = 0; i < count; ++i) text_ += kLineEnd;
   }
+  // A control character typed or read into a text prints as a blank: a bell
+  // or a form feed must not reach the printer.
   void Line(std::string_view content) {
     text_ += margin_;
-    text_ += content;
+    text_ += BlankingControlCharacters(content);
     text_ += kLineEnd;
   }
   void Bare(std::string_view content) {
@@ -185,7 +188,8 @@ void WriteReport(Program& program) {
   if (const int port = PortOf(device); port != 0) {
     program.printers().Print(port, text);
   } else {
-    OutputFile file(program.files(), device);
+    // The name is typed in code page 437; the file system's names are UTF-8.
+    OutputFile file(program.files(), Cp437ToUtf8(device));
     file.Write(text);
     file.Close();
   }

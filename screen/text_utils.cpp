@@ -16,4 +16,26 @@ std::string PadWithBlanks(std::string_view text, std::size_t width) {
   return padded;
 }
 
+bool IsControlCharacter(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code < 32 || code == 127;
+}
+
+std::string WithoutControlCharacters(std::string_view text) {
+  std::string kept;
+  kept.reserve(text.size());
+  for (const char c : text) {
+    if (!IsControlCharacter(c)) kept += c;
+  }
+  return kept;
+}
+
+std::string BlankingControlCharacters(std::string_view text) {
+  std::string blanked(text);
+  for (char& c : blanked) {
+    if (IsControlCharacter(c)) c = ' ';
+  }
+  return blanked;
+}
+
 }  // namespace torve

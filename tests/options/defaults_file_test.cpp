@@ -65,6 +65,14 @@ TEST(DefaultsFile, IsWrittenByteForByteInItsFormat) {
   EXPECT_EQ(text.substr(61, 49), "\"Calculation Method:  1=Standard, 2=Shortcut\",1\r\n");
 }
 
+// Control characters in the name (0x1A ended DOS text files) are left out of the file.
+TEST(DefaultsFile, NoControlCharacterIsWritten) {
+  TestProgram t;
+  Store(t.program, {1, 1, 1, 0, "\x01Q\aZ\x1a\x7f"});
+  WriteDefaults(t.program);
+  EXPECT_EQ(t.directory.Read("DEFAULT.DAT"), DefaultsText("1", "1", "1", "0", "\"QZ\""));
+}
+
 TEST(DefaultsFile, ReadsBackTheValuesWritten) {
   const Defaults cases[] = {
       {1, 1, 1, 0, "Sample Customer"},

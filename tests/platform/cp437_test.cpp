@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <string_view>
 
 namespace torve {
@@ -48,6 +49,21 @@ TEST(Cp437Test, TypedCharactersOutsideTheCodePage) {
 }
 
 // In a locale without these glyphs the screen must still show lines, never blanks.
+TEST(Cp437Test, UpperCaseWithinTheCodePage) {
+  const std::pair<std::uint8_t, std::uint8_t> cases[] = {
+      {'a', 'A'},   {'z', 'Z'},   {'A', 'A'},   {'1', '1'},   {0x82, 0x90}, {0x81, 0x9A},
+      {0x84, 0x8E}, {0x86, 0x8F}, {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5},
+      {0xE5, 0xE4}, {0xED, 0xE8}, {0x85, 0x85}, {0x90, 0x90}, {0xC4, 0xC4}, {0xE1, 0xE1},
+  };
+  for (const auto& [code, upper] : cases) EXPECT_EQ(Cp437ToUpper(code), upper) << int{code};
+}
+
+TEST(Cp437Test, TextInUtf8) {
+  EXPECT_EQ(Cp437ToUtf8("CAF\x90.PRN"), "CAF\u00C9.PRN");
+  EXPECT_EQ(Cp437ToUtf8("\x9B \xC4 \xE4"), "\u00A2 \u2500 \u03A3");
+  EXPECT_EQ(Cp437ToUtf8("plain ASCII"), "plain ASCII");
+}
+
 TEST(Cp437Test, NarrowFallbacks) {
   const std::string_view lineDrawingLetters = "`afghijklmnopqrstuvwxyz{|}~+,-.0";
   for (int code = 0; code < 256; ++code) {

@@ -44,6 +44,13 @@ const NameCase kNameCases[] = {
     {"bill.txt", "A.B.C", "BILL.B.C"},
     {"bill.txt", " TXT ", "BILL.TXT"},
     {"bill.longext", "", "BILL.LONGEXT"},
+    // Control characters never reach a file name; letters of the code page
+    // become its capitals where it has them (\x82 e acute, \xA4 n tilde, \x85
+    // a grave without a capital).
+    {"q\x01z", "PRN", "QZ.PRN"},
+    {"\x07\x0c\x1a\x7f", "PRN", "TEMP.PRN"},
+    {"caf\x82", "PRN", "CAF\x90.PRN"},
+    {"ma\xa4" "ana\x85", "PRN", "MA\xa5" "ANA\x85.PRN"},
     {"bill", "", "BILL."},
     {".hidden", "PRN", "TEMP.PRN"},
     {"a.b.c", "", "A.B.C"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -245,6 +246,32 @@ TEST_F(ReportTest, BillingPeriodLineOnlyWhenTheServicePeriodHoldsMoreThanBlanks)
 
   t.program.state.servicePeriod = "  Q1 2027";
   EXPECT_NE(ReportText(t.program).find("\r\nBILLING PERIOD:    Q1 2027\r\n"), std::string::npos);
+}
+
+// A bell in the name, a form feed in the period or a control byte in a rate
+// name from a data file prints as a blank; only a port job's own last line
+// holds a form feed.
+TEST_F(ReportTest, NoControlCharacterReachesTheReport) {
+  // Each control stands where the fixture has a blank.
+  t.program.inputs.customerName = "ACME\aTOOL\x1aWORKS";
+  t.program.state.servicePeriod = "JANUARY\f2027";
+  t.program.rates.rateScheduleNames[1] = "ZR-1\x10SMALL";
+  EXPECT_EQ(PrintToFile(), Lines(WithBillRows(SmallHeadAndInputs())));
+
+  t.program.settings.printDestination = 1;
+  const std::string job = ReportText(t.program);
+  const auto isControl = [](char c) {
+    return c != '\r' && c != '\n' && static_cast<unsigned char>(c) < 32;
+  };
+  EXPECT_TRUE(job.ends_with("\r\n\f\r\n"));
+  EXPECT_EQ(std::count_if(job.begin(), job.end(), isControl), 1);
+}
+
+// A name with letters beyond ASCII is a UTF-8 name on the disk.
+TEST_F(ReportTest, FileNameIsWrittenInUtf8) {
+  t.program.settings.printFileName = "CAF\x90.PRN";
+  PrintReport(t.program);
+  EXPECT_EQ(t.directory.Read("CAF\u00C9.PRN"), Lines(WithBillRows(SmallHeadAndInputs())));
 }
 
 TEST_F(ReportTest, PortJobEndsWithAFormFeedLine) {
