@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/axis_ticks.h"
+
+namespace torve {
+
+// What the curves show against hours use: cents per kWh of the bill the
+// customer pays, or that bill in dollars.
+enum class ChartQuantity { kAverageCost, kTotalBill };
+
+// The hours uses the curves run over: a whole month of 31 days.
+inline constexpr int CHART_FIRST_HOURS = 0;
+inline constexpr int CHART_LAST_HOURS = 744;
+
+// The bill a rate gives for an energy at the worksheet's other inputs, in
+// dollars as the customer pays it; nothing where it cannot be worked out.
+using ChartBill = std::function<std::optional<double>(std::int16_t rate, std::int32_t energyKwh)>;
+
+// An energy at which two rates give the same bill.
+struct BreakEven {
+  std::int16_t lowerRate = 0;
+  std::int16_t higherRate = 0;
+  std::int32_t energyKwh = 0;
+};
+
+struct ChartRate {
+  std::int16_t rate = 0;
+  std::string name;
+};
+
+struct ChartRequest {
+  ChartQuantity quantity = ChartQuantity::kAverageCost;
+  std::int32_t billingDemandKw = 0;
+  std::vector<ChartRate> rates;  // the eligible rates, lowest first
+  std::int16_t customerRate = 0;
+  std::int32_t customerEnergyKwh = 0;
+  std::vector<BreakEven> breakEvens;
+};
+
+struct ChartPoint {
+  double hoursUse = 0;
+  std::optional<double> value;  // nothing where the quantity is undefined
+};
+
+struct ChartSeries {
+  ChartRate rate;
+  std::vector<ChartPoint> points;  // one per whole hour of use, in order
+};
+
+struct ChartMarker {
+  double hoursUse = 0;
+  double value = 0;
+};
+
+struct BreakEvenMarker {
+  BreakEven breakEven;
+  ChartMarker at;
+};
+
+struct CustomerMarker {
+  std::int16_t rate = 0;
+  ChartMarker at;
+  bool onChart = false;  // within the hours of the chart, so drawn on its curve
+};
+
+// The value axis has 1, 2, 3, 4, 6 or 12 intervals, so that its ticks fall
+// on whole rows of a grid of this many rows.
+inline constexpr int CHART_VALUE_GRID_ROWS = 12;
+
+// Everything a renderer draws: curves, axes with their ticks, markers.
+struct ChartModel {
+  ChartQuantity quantity = ChartQuantity::kAverageCost;
+  std::int32_t billingDemandKw = 0;
+  std::vector<ChartSeries> series;
+  AxisTicks hoursAxis;
+  AxisTicks valueAxis;
+  std::vector<BreakEvenMarker> breakEvens;  // those within the chart's hours
+  std::optional<CustomerMarker> customer;
+};
+
+// Prices every eligible rate at each whole hour of use and chooses the axes.
+// The value axis of the average cost starts from zero and is scaled to the
+// curves from kAverageCostScaleFromHours on: below it the fixed charges
+// over a few kWh would flatten everything else.
+ChartModel BuildChartModel(const ChartRequest& request, const ChartBill& bill);
+
+// The quantity of a bill at an energy: the bill itself, or cents per kWh
+// (nothing for no energy).
+std::optional<double> ChartValue(ChartQuantity quantity, double payableTotal,
+                                 std::int32_t energyKwh);
+
+}  // namespace torve

@@ -1,0 +1,107 @@
+#include "chart/chart_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace torve {
+namespace {
+
+// Two straight-line rates at 100 kW: Small $100 + 10 cents a kWh, Medium $400
+// + 5 cents a kWh. They cost the same at 6000 kWh, 60 hours use.
+std::optional<double> LinearBill(std::int16_t rate, std::int32_t energyKwh) {
+  return rate == 1 ? 100 + 0.10 * energyKwh : 400 + 0.05 * energyKwh;
+}
+
+ChartRequest TwoRates(ChartQuantity quantity) {
+  ChartRequest request;
+  request.quantity = quantity;
+  request.billingDemandKw = 100;
+  request.rates = {{1, "Small"}, {2, "Medium"}};
+  request.customerRate = 2;
+  request.customerEnergyKwh = 20000;
+  request.breakEvens = {{1, 2, 6000}};
+  return request;
+}
+
+TEST(ChartModel, EveryRateIsPricedAtEveryWholeHour) {
+  const ChartModel model = BuildChartModel(TwoRates(ChartQuantity::kTotalBill), LinearBill);
+  ASSERT_EQ(model.series.size(), 2u);
+  for (const ChartSeries& series : model.series) {
+    ASSERT_EQ(series.points.size(), 745u);
+    EXPECT_EQ(series.points.front().hoursUse, 0);
+    EXPECT_EQ(series.points.back().hoursUse, 744);
+  }
+  EXPECT_EQ(model.series[1].rate.name, "Medium");
+  EXPECT_DOUBLE_EQ(*model.series[0].points[0].value, 100);
+  EXPECT_DOUBLE_EQ(*model.series[0].points[744].value, 100 + 0.10 * 74400);
+  EXPECT_DOUBLE_EQ(*model.series[1].points[60].value, 700);
+  // The bill axis reaches the largest bill of the month.
+  EXPECT_EQ(model.valueAxis.low, 0);
+  EXPECT_GE(model.valueAxis.high, 100 + 0.10 * 74400);
+  EXPECT_EQ(model.hoursAxis.low, 0);
+  EXPECT_EQ(model.hoursAxis.high, 744);
+}
+
+TEST(ChartModel, AverageCostIsCentsPerKwhOfTheBill) {
+  const ChartModel model = BuildChartModel(TwoRates(ChartQuantity::kAverageCost), LinearBill);
+  const ChartSeries& small = model.series[0];
+  EXPECT_FALSE(small.points[0].value) << "no average of no energy";
+  EXPECT_DOUBLE_EQ(*small.points[100].value, (100 + 0.10 * 10000) / 10000 * 100);
+  // At 1 hour use Small costs $110 for 100 kWh: 110 cents a kWh, far above
+  // the scale, which follows the curves from 48 hours use on.
+  EXPECT_DOUBLE_EQ(*small.points[1].value, 110);
+  EXPECT_LT(model.valueAxis.high, 110);
+  EXPECT_GE(model.valueAxis.high, (400 + 0.05 * 4800) / 4800 * 100);
+}
+
+TEST(ChartModel, MarkersSitOnTheirCurves) {
+  const ChartModel model = BuildChartModel(TwoRates(ChartQuantity::kAverageCost), LinearBill);
+  ASSERT_EQ(model.breakEvens.size(), 1u);
+  EXPECT_DOUBLE_EQ(model.breakEvens[0].at.hoursUse, 60);
+  EXPECT_DOUBLE_EQ(model.breakEvens[0].at.value, 700.0 / 6000 * 100);
+  ASSERT_TRUE(model.customer);
+  EXPECT_EQ(model.customer->rate, 2);
+  EXPECT_TRUE(model.customer->onChart);
+  EXPECT_DOUBLE_EQ(model.customer->at.hoursUse, 200);
+  EXPECT_DOUBLE_EQ(model.customer->at.value, 1400.0 / 20000 * 100);
+}
+
+TEST(ChartModel, MarkersBeyondTheMonthAreLeftOffTheCurves) {
+  ChartRequest request = TwoRates(ChartQuantity::kTotalBill);
+  request.breakEvens = {{1, 2, 80000}, {1, 2, -100}, {1, 2, 74400}};
+  request.customerEnergyKwh = 200000;  // 2000 hours use
+  const ChartModel model = BuildChartModel(request, LinearBill);
+  ASSERT_EQ(model.breakEvens.size(), 1u);
+  EXPECT_EQ(model.breakEvens[0].at.hoursUse, 744);
+  ASSERT_TRUE(model.customer);
+  EXPECT_FALSE(model.customer->onChart);
+  EXPECT_DOUBLE_EQ(model.customer->at.value, 400 + 0.05 * 200000);
+  // An off-chart customer does not stretch the axis.
+  EXPECT_LT(model.valueAxis.high, 400 + 0.05 * 200000);
+}
+
+TEST(ChartModel, PointsWithoutABillAreGaps) {
+  // A demand whose energy leaves 32 bits after 715 hours, and a bill that
+  // cannot be worked out at one energy.
+  ChartRequest request = TwoRates(ChartQuantity::kTotalBill);
+  request.billingDemandKw = 3'000'000;
+  request.rates = {{1, "Small"}};
+  const ChartBill bill = [](std::int16_t, std::int32_t energyKwh) -> std::optional<double> {
+    if (energyKwh == 300'000'000) return std::nullopt;
+    if (energyKwh == 330'000'000) return std::numeric_limits<double>::infinity();
+    return 0.1 * energyKwh;
+  };
+  const ChartModel model = BuildChartModel(request, bill);
+  const std::vector<ChartPoint>& points = model.series[0].points;
+  EXPECT_TRUE(points[99].value);
+  EXPECT_FALSE(points[100].value);
+  EXPECT_FALSE(points[110].value);
+  EXPECT_TRUE(points[715].value);
+  EXPECT_FALSE(points[716].value);
+  EXPECT_TRUE(std::isfinite(model.valueAxis.high));
+}
+
+}  // namespace
+}  // namespace torve
