@@ -25,13 +25,17 @@ void ShowAverageCost(Program& program) {
   Console& console = program.console();
   console.Locate(kAverageCostRow, kAverageCostColumn);
   const double cents = program.bill.averageCostCents;
-  if (MinimumBillOn(program.state) && program.inputs.selectedRate != RATE_HLF) {
+  if (!AverageCostShown(program)) {
     console.Write(kNoAverageCost);
   } else if (cents > kLargestShownCents) {
     console.Write(kAverageCostTooHigh);
   } else {
     console.Write(FormatWithPicture(kAverageCostPicture, cents));
   }
+}
+
+bool AverageCostShown(const Program& program) {
+  return !MinimumBillOn(program.state) || program.inputs.selectedRate == RATE_HLF;
 }
 
 }  // namespace torve

@@ -7,4 +7,9 @@ namespace torve {
 // The average cost under the worksheet's "Avg Cost:" label (row 8, column 65).
 void ShowAverageCost(Program& program);
 
+// Whether the worksheet shows the average cost: always for rate 4, whose
+// load-factor minimum is its own bill; for the others unless the minimum bill
+// applies. The report follows the same rule.
+bool AverageCostShown(const Program& program);
+
 }  // namespace torve

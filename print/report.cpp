@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "billing/average_cost.h"
 #include "billing/panel_writer.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
@@ -166,7 +167,7 @@ std::string ReportText(Program& program) {
   }
   report.Empty();
   report.Line(FormatWithPicture(kHoursUsePicture, state.hoursUse));
-  if (!MinimumBillOn(state)) {
+  if (AverageCostShown(program)) {
     report.Line(FormatWithPicture(kAverageCostPicture,
                                   AverageCostToOneDecimal(program.bill.averageCostCents)));
   } else {

@@ -260,5 +260,25 @@ TEST(MainLoop, PrintingIntoAMissingDirectoryShowsTheErrorAndReturns) {
   }
 }
 
+TEST(MainLoop, TheHlfReportHasItsOwnHoursUseAndTheAverageCostShown) {
+  // A Large bill first (hours use 100), then 12000 kW on HLF at a load factor
+  // of 46 %, below the 75 % minimum, printed to a file.
+  Worksheet w(
+      "{Enter}600{Enter}{Enter}60000{Enter}{Up}{Up}{Up}12000{Enter}h4000000{Enter}"
+      "{F2}{Down}Fhlf{Enter}{F2}");
+  ASSERT_EQ(w.program.inputs.selectedRate, 4);
+  ASSERT_TRUE(w.program.bill.minimumBill) << "the load-factor minimum applies";
+  const std::string report = w.directory.Read("HLF.PRN");
+  EXPECT_NE(report.find("\r\n  Hours Use of Demand:         333 Hours Use\r\n"), std::string::npos)
+      << report;
+  // The average cost as the worksheet shows it at row 8, column 65.
+  const std::string shown = w.Text(8, 65, 6);
+  EXPECT_NE(shown.find_first_not_of(' '), std::string::npos);
+  EXPECT_NE(report.find("\r\n  Average Energy Cost:      " + shown + " Cents/KWH\r\n"),
+            std::string::npos)
+      << "worksheet " << shown << "\n"
+      << report;
+}
+
 }  // namespace
 }  // namespace torve

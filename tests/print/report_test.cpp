@@ -224,6 +224,13 @@ TEST_F(ReportTest, MinimumBillShowsNoAverageCost) {
   EXPECT_EQ(PrintToFile(), Lines(WithBillRows(expected)));
 }
 
+TEST_F(ReportTest, HlfLoadFactorMinimumKeepsTheAverageCost) {
+  t.program.inputs.selectedRate = 4;
+  t.program.state.minimumBillFlag = "ON";
+  EXPECT_NE(ReportText(t.program).find("\r\n  Average Energy Cost:         9.9 Cents/KWH\r\n"),
+            std::string::npos);
+}
+
 TEST_F(ReportTest, MarginStartsEveryLineThatIsNotEmpty) {
   t.program.settings.leftMargin = 5;
   const std::vector<std::string> expected = WithMargin(WithBillRows(SmallHeadAndInputs()), 5);
