@@ -33,6 +33,9 @@ std::string ReadFailureText(int errorNumber) {
       return "permission denied";
     case kErrorPathFileAccess:
       return "it is not a plain file";
+    case kErrorInputPastEnd:
+      return "it is larger than a data file can be (" +
+             std::to_string(DosFileSystem::kMaxReadFileBytes >> 20) + " MiB)";
     default:
       return "it cannot be read (error " + std::to_string(errorNumber) + ")";
   }

@@ -131,6 +131,12 @@ TEST(FamilyCheckTest, DamagedFamiliesNameFileLineAndField) {
          fs::create_directory(d.path() / "FCRB.DAT");
        },
        {"FIL2.DAT line 5, field 1: FCRB.DAT cannot be read: it is not a plain file"}},
+      {"a file larger than any data file",
+       [](const TempDirectory& d) {
+         d.Write("RA-1.DAT", std::string(DosFileSystem::kMaxReadFileBytes + 1, ' '));
+       },
+       {"FIL2.DAT line 6, field 1: RA-1.DAT cannot be read: it is larger than a data file can be "
+        "(1 MiB)"}},
       {"name with a drive letter",
        [](const TempDirectory& d) {
          std::vector<std::string> names = FamilyNames("B");
