@@ -1,0 +1,119 @@
+#include "cli/record_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace torve {
+
+namespace {
+
+constexpr std::string_view kOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+std::size_t StreamSource::Read(char* buffer, std::size_t size) {
+  const std::size_t count = std::fread(buffer, 1, size, stream_);
+  if (count == 0 && std::ferror(stream_)) {
+    throw InputError(name_ + ": " + std::strerror(errno));
+  }
+  return count;
+}
+
+std::size_t TextSource::Read(char* buffer, std::size_t size) {
+  const std::size_t count = std::min({size, pieceSize_, text_.size()});
+  std::memcpy(buffer, text_.data(), count);
+  text_.remove_prefix(count);
+  return count;
+}
+
+bool RecordBlockReader::Step(char c) {
+  if (style_ == RecordStyle::kLines) return c == '\n';
+  switch (state_) {
+    case State::kQuoted:
+      if (c == '"') state_ = State::kQuoteInQuoted;
+      return false;
+    case State::kQuoteInQuoted:
+    case State::kFieldStart:
+      // A quote opens a field only at its start; after a closing quote it is a doubled one.
+      if (c == '"') {
+        state_ = State::kQuoted;
+        return false;
+      }
+      break;
+    case State::kUnquoted:
+      break;
+  }
+  if (c == '\n') {
+    state_ = State::kFieldStart;
+    return true;
+  }
+  state_ = c == ',' ? State::kFieldStart : State::kUnquoted;
+  return false;
+}
+
+bool RecordBlockReader::Fill(std::string& bytes) {
+  const std::size_t had = bytes.size();
+  bytes.resize(had + blockBytes_);
+  const std::size_t count = source_.Read(bytes.data() + had, blockBytes_);
+  bytes.resize(had + count);
+  if (count == 0) ended_ = true;
+  return count > 0;
+}
+
+void RecordBlockReader::AddRecord(RecordBlock& block, std::size_t begin, std::size_t end,
+                                  std::int64_t line) {
+  if (end > begin && block.bytes[end - 1] == '\r') --end;
+  if (end > begin) block.records.push_back(RecordBlock::Record{begin, end, line});
+}
+
+bool RecordBlockReader::Next(RecordBlock& block) {
+  block.bytes.swap(carry_);
+  carry_.clear();
+  block.records.clear();
+  std::string& bytes = block.bytes;
+  // The carried bytes were scanned with the last block.
+  std::size_t scanned = bytes.size();
+
+  while (!orderMarkChecked_) {
+    if (bytes.size() >= kOrderMark.size() || ended_) {
+      if (std::string_view(bytes).starts_with(kOrderMark)) bytes.erase(0, kOrderMark.size());
+      orderMarkChecked_ = true;
+    } else {
+      Fill(bytes);
+    }
+  }
+
+  std::size_t recordStart = 0;
+  std::int64_t recordLine = carryLine_;
+  for (;;) {
+    for (; scanned < bytes.size(); ++scanned) {
+      const char c = bytes[scanned];
+      if (Step(c)) {
+        AddRecord(block, recordStart, scanned, recordLine);
+        recordStart = scanned + 1;
+      }
+      if (c == '\n') {
+        ++line_;
+        if (recordStart == scanned + 1) recordLine = line_;
+      }
+    }
+    if (!block.records.empty() && bytes.size() >= blockBytes_) break;
+    if (ended_) {
+      AddRecord(block, recordStart, bytes.size(), recordLine);
+      recordStart = bytes.size();
+      break;
+    }
+    if (bytes.size() - recordStart > kLongestRecord) {
+      throw InputError("line " + std::to_string(recordLine) + ": a record runs over " +
+                       std::to_string(kLongestRecord >> 20) + " MiB; is a quoted field left open?");
+    }
+    Fill(bytes);
+  }
+  carry_.assign(bytes, recordStart);
+  bytes.resize(recordStart);
+  carryLine_ = recordLine;
+  return !block.records.empty();
+}
+
+}  // namespace torve
