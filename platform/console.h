@@ -20,6 +20,10 @@ class Console {
   int foreground() const { return foreground_; }
   int background() const { return background_; }
   int border() const { return border_; }
+  // The attribute bytes are meant for a monochrome adapter (light, bright,
+  // underline, inverse, blank) rather than a colour one.
+  void SetMonochrome(bool monochrome) { monochrome_ = monochrome; }
+  bool monochrome() const { return monochrome_; }
   std::uint8_t CurrentAttribute() const;
 
   // Fills the screen with blanks in the current colours; cursor to row 1, column 1.
@@ -60,6 +64,7 @@ class Console {
   int foreground_ = 7;
   int background_ = 0;
   int border_ = 0;
+  bool monochrome_ = false;
   int row_ = 1;
   int column_ = 1;
   bool cursorVisible_ = false;

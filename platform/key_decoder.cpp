@@ -263,6 +263,10 @@ KeyDecoder::KeyDecoder() = default;
 KeyDecoder::KeyDecoder(const std::array<char32_t, 128>& upperHalf)
     : utf8_(false), upperHalf_(upperHalf) {}
 
+void KeyDecoder::DefineSequence(std::string bytes, int cursesCode) {
+  defined_.emplace_back(std::move(bytes), cursesCode);
+}
+
 void KeyDecoder::Feed(int input) {
   if (input >= 0 && input <= 255) {
     FeedByte(static_cast<unsigned char>(input));
@@ -307,6 +311,18 @@ void KeyDecoder::FeedByte(unsigned char byte) {
   }
   sequence_.push_back(static_cast<char>(byte));
   const Parsed parsed = ParseSequence(sequence_);
+  if (parsed.status != Status::kIncomplete && !parsed.key) {
+    bool prefix = false;
+    for (const auto& [bytes, code] : defined_) {
+      if (bytes == sequence_) {
+        sequence_.clear();
+        FeedCursesKey(code);
+        return;
+      }
+      prefix = prefix || bytes.starts_with(sequence_);
+    }
+    if (prefix) return;
+  }
   switch (parsed.status) {
     case Status::kIncomplete:
       return;

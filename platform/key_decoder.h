@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/keyboard.h"
@@ -63,6 +64,10 @@ class KeyDecoder {
   // (0 where the byte stands for no character).
   explicit KeyDecoder(const std::array<char32_t, 128>& upperHalf);
 
+  // A sequence of the terminal's own description that names the key of a
+  // curses code; it counts where the sequences above name no key.
+  void DefineSequence(std::string bytes, int cursesCode);
+
   void Feed(int input);
   void Feed(std::string_view bytes);
   void Timeout();
@@ -85,6 +90,7 @@ class KeyDecoder {
   char32_t utf8Character_ = 0;
   int utf8Remaining_ = 0;
   std::deque<Key> keys_;
+  std::vector<std::pair<std::string, int>> defined_;
 };
 
 // The keys of bytes that arrive together and are followed by a pause.

@@ -9,20 +9,24 @@
 
 namespace torve {
 
-// The real terminal on standard input and output, through ncursesw: shows the
-// console's video memory (CP437 as Unicode, or line drawing and ASCII where the
-// locale cannot say it; PC colours in ANSI order; bit 7 as blink), reads keys
-// as the PC reports them, and rings the bell for the speaker.
+// The real terminal on standard input and output, described by terminfo: shows
+// the console's video memory through a FrameWriter (CP437 as Unicode, or the
+// locale's characters, line drawing and ASCII where the locale cannot say it;
+// PC colours in ANSI order, bright ones also bold; bit 7 as blink; a monochrome
+// palette as a monochrome adapter shows it), reads keys as the PC reports them
+// (what the terminal sent, in one read, through the KeyDecoder, which alone
+// waits ESCDELAY after a lone Esc), and rings the bell for the speaker.
 //
-// The screen is brought up to date, cell by cell as it changed, whenever the
-// program waits: for a key, for a tone, or on a PresentingClock over it. A
-// terminal smaller than 80 x 25 shows a message instead until it grows again;
-// keys are still read. The terminal is restored by Close, by the destructor,
-// and by the handlers of fatal signals.
+// The screen is brought up to date, in one write of the cells that changed,
+// whenever the program waits: for a key, for a tone, or on a PresentingClock
+// over it. A terminal of 24 rows does without one row (RowToLeaveOut); a
+// smaller one shows a message instead until it grows again, and keys typed
+// meanwhile only ring the bell. The terminal is restored by Close, by the
+// destructor, and by the handlers of fatal signals.
 class NcursesTerminal : public Keyboard, public Speaker {
  public:
   // Throws std::runtime_error when standard input and output are no terminal
-  // that curses can drive.
+  // that it can drive (no terminfo entry, no cursor addressing).
   NcursesTerminal(Console& console, Clock& clock);
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;

@@ -36,4 +36,30 @@ TerminalStyle StyleForAttribute(std::uint8_t attribute, int colours) {
   return style;
 }
 
+TerminalStyle MonochromeStyle(std::uint8_t attribute) {
+  const int foreground = attribute & 7;
+  const int background = (attribute >> 4) & 7;
+  TerminalStyle style;
+  style.blink = (attribute & 0x80) != 0;
+  if (foreground == 0 && background == 0) {
+    style.hidden = true;
+    style.blink = false;
+    return style;
+  }
+  if (foreground == 0 && background == 7) {
+    style.reverse = true;
+    return style;
+  }
+  style.bold = (attribute & 8) != 0;
+  style.underline = foreground == 1;
+  return style;
+}
+
+TerminalStyle ShownStyle(std::uint8_t attribute, int colours, bool monochrome) {
+  if (monochrome) return MonochromeStyle(attribute);
+  TerminalStyle style = StyleForAttribute(attribute, colours);
+  if ((attribute & 8) != 0) style.bold = true;
+  return style;
+}
+
 }  // namespace torve

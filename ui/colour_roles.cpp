@@ -58,6 +58,7 @@ void SetColourRole(Program& program, std::int16_t role) {
   console.SetForeground(pair.foreground);
   console.SetBackground(pair.background);
   console.SetBorder(0);
+  console.SetMonochrome(!colour);
 }
 
 }  // namespace torve

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program and its terminal: a resize to 40 x 10 and back loses nothing
-# of the worksheet, and SIGTERM gives the shell a clean terminal.
+# of the worksheet and no key acts unseen, and SIGTERM gives the shell a clean
+# terminal.
 # Arguments: the torve binary and the source directory.
 source "$(dirname "$0")/lib.sh"
 torve="$(realpath "$1")"
@@ -25,11 +26,17 @@ survives_a_resize() {
   before="$(capture)"
   resize 40 10
   wait_for_text "this one is 40 x 10." || return 1
-  # Typing goes on while the screen is hidden: past the excess reactive, 6 % tax.
+  # Keys typed while the screen is hidden ring and are dropped.
+  send_keys Enter
+  send_text 6
+  send_keys Enter F10
+  resize 80 25
+  wait_for_text "Total Bill" || return 1
+  [ "$(capture)" = "$before" ] || { show_screen >&2; return 1; }
+  # Seen again, typing goes on: past the excess reactive, 6 % tax.
   send_keys Enter
   send_text 6
   send_keys Enter
-  resize 80 25
   wait_for_text "(6%)" || return 1
   row 5 | grep -qF "> 50000" && row 3 | grep -qF "> 250" &&
     [ "$(capture | sed -n '11,19p')" = "$(echo "$before" | sed -n '11,19p')" ]
@@ -54,6 +61,17 @@ clean_after_sigterm() {
   wait_for_text '$ echo do' && capture | grep -qx 'done'
 }
 
+# A terminal without cursor addressing, or of an unknown type, is refused with
+# a message and status 1 before anything is drawn.
+refuses_terminal() {
+  start_torve "$torve" "$data" TERM="$1" LC_ALL=C.UTF-8 || return 1
+  wait_for_exit || return 1
+  [ "$(exit_status)" = 1 ] && capture | grep -qF "torve: cannot use the terminal type $1" ||
+    { echo "status $(exit_status)" >&2; show_screen >&2; return 1; }
+}
+
 check "a resize to 40 x 10 and back" survives_a_resize
+check "TERM=dumb refused" refuses_terminal dumb
+check "an unknown TERM refused" refuses_terminal no-such-terminal
 check "a clean terminal after SIGTERM" clean_after_sigterm
 finish

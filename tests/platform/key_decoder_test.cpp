@@ -224,6 +224,21 @@ TEST(KeyDecoderTest, EscapeTimeoutIsAnInput) {
   EXPECT_EQ(Names(TakeAll(decoder)), "{Esc}[");
 }
 
+// Sequences of a terminal's own description that the decoder does not know
+// (here an imagined "ESC ! n" for F(n)), read from the bytes as they come.
+TEST(KeyDecoderTest, SequencesOfTheTerminalDescription) {
+  KeyDecoder decoder;
+  decoder.DefineSequence("\x1b!5", curses_key::kF0 + 5);
+  decoder.DefineSequence("\x1b!12", curses_key::kF0 + 12);
+  decoder.DefineSequence("\x1b[1;5S", curses_key::kF0 + 1);  // named by the decoder already
+  decoder.Feed("\x1b!");
+  EXPECT_TRUE(decoder.Waiting());
+  decoder.Feed("5\x1b!1");
+  EXPECT_TRUE(decoder.Waiting());
+  decoder.Feed("2\x1b!x\x1b[1;5S");
+  EXPECT_EQ(Names(TakeAll(decoder)), "{F5}{x134}{Esc}!x{C-F4}");
+}
+
 TEST(KeyDecoderTest, TimeoutDropsAnUnfinishedCharacter) {
   KeyDecoder decoder;
   decoder.Feed("\xc3");

@@ -43,5 +43,36 @@ TEST(TerminalColoursTest, AttributeOnTerminalsOfEachKind) {
   }
 }
 
+TEST(TerminalColoursTest, ShownStyleBrightInBoldAndMonochromeAsTheAdapter) {
+  struct Case {
+    std::uint8_t attribute;
+    int colours;
+    bool monochrome;
+    TerminalStyle style;
+  };
+  const Case cases[] = {
+      // Bright foregrounds also bold where the terminal has their colour.
+      {0x1F, 256, false, {15, 4, true, false, false}},
+      {0x1E, 16, false, {11, 4, true, false, false}},
+      {0x17, 16, false, {7, 4, false, false, false}},
+      {0x1F, 8, false, {7, 4, true, false, false}},
+      // A monochrome adapter: no colour, whatever the terminal has.
+      {0x1E, 256, true, {7, 0, true, false, false}},  // the amounts' fixed attribute 30
+      {0x07, 256, true, {7, 0, false, false, false}},
+      {0x0F, 256, true, {7, 0, true, false, false}},
+      {0x70, 256, true, {7, 0, false, false, true}},
+      {0xF0, 256, true, {7, 0, false, true, true}},
+      {0x01, 256, true, {7, 0, false, false, false, true}},
+      {0x09, 256, true, {7, 0, true, false, false, true}},
+      {0x00, 256, true, {7, 0, false, false, false, false, true}},
+      {0x88, 256, true, {7, 0, false, false, false, false, true}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShownStyle(c.attribute, c.colours, c.monochrome), c.style)
+        << "attribute " << int{c.attribute} << " on " << c.colours << " colours"
+        << (c.monochrome ? ", monochrome" : "");
+  }
+}
+
 }  // namespace
 }  // namespace torve

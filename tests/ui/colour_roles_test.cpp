@@ -85,5 +85,15 @@ TEST(ColourRoles, AttributeBytesFollowTheMonitorTypeOnTheNextCall) {
   EXPECT_EQ(t.program.attributes.valueAttribute, 7);
 }
 
+// The terminal draws the screen as the chosen palette's adapter would.
+TEST(ColourRoles, ConsoleKnowsWhichAdapterThePaletteIsFor) {
+  TestProgram t;
+  for (const std::int16_t monitorType : {1, 2, 0, 1}) {
+    t.program.settings.monitorType = monitorType;
+    SetColourRole(t.program, 4);
+    EXPECT_EQ(t.console.monochrome(), monitorType != 1) << "monitor type " << monitorType;
+  }
+}
+
 }  // namespace
 }  // namespace torve

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/terminal_colours.h"
+#include "platform/video_memory.h"
+
+namespace torve {
+
+// How the terminal shows a code-page 437 byte: its bytes in the terminal's
+// encoding, written with the line-drawing character set on or off.
+struct TerminalGlyph {
+  std::string bytes = " ";
+  bool lineDrawing = false;
+};
+
+// What the frame writer may send, taken from the terminal's description. Motion
+// and attributes are the ANSI (ECMA-48) sequences every terminal it drives
+// understands; the rest comes from the description as it stands.
+struct FrameCodes {
+  int colours = 0;  // 0, 8, or 16 and more
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool underline = false;
+  // Writing the bottom right cell scrolls the screen unless the terminal holds
+  // the wrap back (xenl) or automatic margins can be switched off around it.
+  bool scrollsAtLastCell = false;
+  std::string autoMarginsOff, autoMarginsOn;               // rmam, smam
+  std::string lineDrawingOn, lineDrawingOff;               // smacs, rmacs
+  std::string clearScreen;                                 // clear
+  std::string cursorHidden, cursorUnderline, cursorBlock;  // civis, cnorm, cvvis
+};
+
+enum class CursorLook { kHidden, kUnderline, kBlock };
+
+struct CursorPlace {
+  int row = 1;  // on the terminal, from 1
+  int column = 1;
+  CursorLook look = CursorLook::kHidden;
+  bool operator==(const CursorPlace&) const = default;
+};
+
+// One frame: the cells of rows x columns terminal cells, row after row, and
+// whether their attribute bytes mean what a monochrome adapter makes of them.
+struct Frame {
+  int rows = kScreenRows;
+  int columns = kScreenColumns;
+  std::span<const Cell> cells;
+  bool monochrome = false;
+  CursorPlace cursor;
+};
+
+// Presents frames of cells on an ANSI terminal: remembers what the terminal
+// shows and returns the bytes that turn it into the next frame, the changed
+// cells only, with the shortest cursor motion and one attribute sequence per
+// change of attributes. The bytes are meant to go out in one write.
+class FrameWriter {
+ public:
+  FrameWriter(FrameCodes codes, std::array<TerminalGlyph, 256> glyphs);
+
+  // The bytes that bring the terminal to frame; empty when it shows it already.
+  const std::string& Render(const Frame& frame);
+  // Forgets what the terminal shows (after a resize or a message drawn by other
+  // means): the next frame clears the screen and draws every cell.
+  void Invalidate();
+
+ private:
+  struct Pen {
+    TerminalStyle style;
+    bool lineDrawing = false;
+    bool operator==(const Pen&) const = default;
+  };
+
+  Pen PenFor(Cell cell, bool monochrome) const;
+  const std::string& GlyphBytes(Cell cell, bool monochrome) const;
+  void MoveTo(int row, int column, const Frame& frame);
+  void SetPen(const Pen& pen);
+  void AppendAttributes(const TerminalStyle& style, const std::optional<Pen>& from);
+  void WriteCell(int row, int column, const Frame& frame);
+  void SetCursorLook(CursorLook look);
+  std::optional<std::string> RewriteBetween(int row, int from, int to, const Frame& frame) const;
+
+  FrameCodes codes_;
+  std::array<TerminalGlyph, 256> glyphs_;
+  std::string out_;
+
+  // What the terminal shows; empty when unknown.
+  std::vector<Cell> shown_;
+  bool shownMonochrome_ = false;
+  int shownRows_ = 0;
+  int shownColumns_ = 0;
+  std::optional<Pen> pen_;
+  // Where the terminal's cursor is; none when unknown (after the last column).
+  std::optional<std::pair<int, int>> at_;
+  std::optional<CursorLook> look_;
+};
+
+}  // namespace torve
