@@ -1,9 +1,13 @@
 #include "app/quit_screen.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
+#include "platform/ascii_text.h"
 #include "platform/runtime_error.h"
 #include "screen/number_text.h"
+#include "screen/text_utils.h"
 
 namespace torve {
 
@@ -12,17 +16,6 @@ namespace {
 constexpr std::string_view kSlogan = "Look to Quillonbrooke for the Best Rates and Service!";
 constexpr std::string_view kActiveFor = "ZR Calculator Active for: ";
 constexpr std::size_t kDurationWidth = 27;
-
-std::string Padded(std::string_view text, std::size_t width) {
-  std::string result(text.substr(0, std::min(text.size(), width)));
-  result.resize(width, ' ');
-  return result;
-}
-
-std::string WithoutTrailingBlanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 }  // namespace
 
@@ -42,9 +35,9 @@ void ShowQuitScreen(Program& program) {
   if (elapsed < 0) elapsed += static_cast<std::int32_t>(kSecondsPerDay);
   if (FatalErrorOn(program.state)) elapsed = 0;
 
-  const std::string slogan = Padded(kSlogan, kScreenColumns);
+  const std::string slogan = PadWithBlanks(kSlogan, kScreenColumns);
   const std::string duration =
-      std::string(kActiveFor) + Padded(DurationText(elapsed), kDurationWidth) +
+      std::string(kActiveFor) + PadWithBlanks(DurationText(elapsed), kDurationWidth) +
       std::string(kScreenColumns - kActiveFor.size() - kDurationWidth, ' ');
 
   Console& console = program.console();
@@ -61,8 +54,11 @@ void ShowQuitScreen(Program& program) {
   console.ShowUnderlineCursorAt(5, 1);
 
   // The terminal's screen goes back to the shell: the farewell is printed there too.
-  throw ProgramEnd{0,
-                   WithoutTrailingBlanks(slogan) + "\n" + WithoutTrailingBlanks(duration) + "\n"};
+  std::string farewell(WithoutTrailingBlanks(slogan));
+  farewell += "\n";
+  farewell += WithoutTrailingBlanks(duration);
+  farewell += "\n";
+  throw ProgramEnd{0, std::move(farewell)};
 }
 
 }  // namespace torve

@@ -6,7 +6,6 @@
 // every cell outside the loaded ranges 0, every number finite. Each piece is
 // also read field by field with DataFileReader.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/ascii_text.h"
 #include "platform/runtime_error.h"
 #include "rates/catalogue_file.h"
 #include "rates/data_file_reader.h"
@@ -23,6 +23,7 @@
 namespace {
 
 using torve::DataFileReader;
+using torve::EqualIgnoringCase;
 using torve::Program;
 using torve::RateData;
 using torve::RuntimeError;
@@ -44,17 +45,6 @@ std::vector<std::string_view> Split(std::string_view input) {
   }
   pieces.push_back(input);
   return pieces;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // A name that stays in the scratch directory: no directories (a catalogue

@@ -11,66 +11,14 @@
 #include <chrono>
 #include <random>
 
+#include "platform/ascii_text.h"
 #include "platform/runtime_error.h"
 
 namespace torve {
 
 namespace fs = std::filesystem;
 
-int ErrorNumberFromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-      return kErrorFileNotFound;
-    case ENOTDIR:
-      return kErrorPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return kErrorPermissionDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return kErrorDiskFull;
-    case ENAMETOOLONG:
-    case EINVAL:
-    case EILSEQ:
-      return kErrorBadFileName;
-    case EIO:
-      return kErrorDiskMediaError;
-    case ENXIO:
-    case ENODEV:
-      return kErrorDeviceUnavailable;
-    case EMFILE:
-    case ENFILE:
-      return kErrorTooManyFiles;
-    case ENOMEM:
-      return kErrorOutOfMemory;
-    case ETIMEDOUT:
-    case EAGAIN:
-      return kErrorDeviceTimeout;
-    case EPIPE:  // the reader of a FIFO port went away
-      return kErrorDeviceFault;
-    default:
-      return kErrorPathFileAccess;
-  }
-}
-
 namespace {
-
-[[noreturn]] void RaiseFromErrno(int error) {
-  throw RuntimeError(ErrorNumberFromErrno(error));
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // The entry of `directory` named `name` regardless of case, exact match first.
 std::string FindEntry(const fs::path& directory, const std::string& name) {
@@ -310,8 +258,7 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
       starP = p++;
       starN = n;
     } else if (p < pattern.size() &&
-               (pattern[p] == '?' || std::toupper(static_cast<unsigned char>(pattern[p])) ==
-                                         std::toupper(static_cast<unsigned char>(name[n])))) {
+               (pattern[p] == '?' || UpperCaseLetter(pattern[p]) == UpperCaseLetter(name[n]))) {
       ++p;
       ++n;
     } else if (starP != std::string_view::npos) {

@@ -1,9 +1,10 @@
 #include "platform/key_script.h"
 
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <stdexcept>
+
+#include "platform/ascii_text.h"
 
 namespace torve {
 
@@ -25,17 +26,6 @@ constexpr std::array kNamedKeys = {
     NamedKey{"Del", ExtendedKey(83)},
 };
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 int ParseNumber(std::string_view text, int limit) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -50,15 +40,22 @@ int ParseNumber(std::string_view text, int limit) {
 bool ParseFunctionKey(std::string_view name, Key& key) {
   int base = 59;
   if (name.size() > 2 && name[1] == '-') {
-    switch (std::toupper(static_cast<unsigned char>(name[0]))) {
-      case 'S': base = 84; break;
-      case 'C': base = 94; break;
-      case 'A': base = 104; break;
-      default: return false;
+    switch (UpperCaseLetter(name[0])) {
+      case 'S':
+        base = 84;
+        break;
+      case 'C':
+        base = 94;
+        break;
+      case 'A':
+        base = 104;
+        break;
+      default:
+        return false;
     }
     name.remove_prefix(2);
   }
-  if (name.size() < 2 || std::toupper(static_cast<unsigned char>(name[0])) != 'F') return false;
+  if (name.size() < 2 || UpperCaseLetter(name[0]) != 'F') return false;
   int number = 0;
   const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), number);
   if (error != std::errc() || end != name.data() + name.size() || number < 1 || number > 10) {

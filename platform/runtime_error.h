@@ -30,7 +30,8 @@ enum ErrorNumber : int {
 // A run-time error: abandons the operation in progress and reaches the error trap.
 class RuntimeError : public std::exception {
  public:
-  explicit RuntimeError(int number) : number_(number), text_("run-time error " + std::to_string(number)) {}
+  explicit RuntimeError(int number)
+      : number_(number), text_("run-time error " + std::to_string(number)) {}
   int number() const { return number_; }
   const char* what() const noexcept override { return text_.c_str(); }
 
@@ -48,5 +49,7 @@ struct ProgramEnd {
 
 // The one mapping from a failed system call's errno to an error number.
 int ErrorNumberFromErrno(int error);
+// Raises the run-time error of a failed system call's errno.
+[[noreturn]] void RaiseFromErrno(int error);
 
 }  // namespace torve

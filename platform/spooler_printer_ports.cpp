@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii_text.h"
 #include "platform/runtime_error.h"
 
 extern char** environ;
@@ -36,10 +36,6 @@ constexpr int kExitCommandNotFound = 127;
 constexpr double kMaxTimeoutSeconds = 3600;
 // How often a path port that cannot take the job yet is tried again.
 constexpr int kRetryMilliseconds = 20;
-
-[[noreturn]] void RaiseFromErrno(int error) {
-  throw RuntimeError(ErrorNumberFromErrno(error));
-}
 
 class Descriptor {
  public:
@@ -331,12 +327,6 @@ SpoolerRun RunSpooler(const std::string& program, std::vector<std::string> argum
   }
 }
 
-std::string LowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
 double TimeoutFromValue(const char* value, double fallback) {
   if (value == nullptr || *value == '\0') return fallback;
   char* end = nullptr;
@@ -371,7 +361,7 @@ SpoolerSettings SpoolerSettingsFromEnvironment() {
 }
 
 int ClassifySpoolerFailure(std::string_view errorText) {
-  const std::string text = LowerCase(errorText);
+  const std::string text = LowerCased(errorText);
   const auto says = [&text](std::string_view phrase) {
     return text.find(phrase) != std::string::npos;
   };

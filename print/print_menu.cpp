@@ -6,6 +6,7 @@
 #include "billing/panel_writer.h"
 #include "billing/recalculate.h"
 #include "help/help_pages.h"
+#include "platform/ascii_text.h"
 #include "platform/cp437.h"
 #include "print/report.h"
 #include "screen/direct_video.h"
@@ -131,14 +132,9 @@ bool ClosesMenu(KeyCode key) {
   return key == KEY_ESCAPE || key == KEY_F10 || key == KEY_FIELD_CANCEL;
 }
 
-std::string UpperCase(std::string text) {
+// Within code page 437, as DOS upper-cases a file name.
+std::string UpperCasedInCp437(std::string text) {
   for (char& c : text) c = static_cast<char>(Cp437ToUpper(static_cast<std::uint8_t>(c)));
-  return text;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
 }
 
@@ -204,8 +200,8 @@ void NormaliseFileName(std::string& name, std::string_view defaultExtension) {
     base.resize(partStart + 8);
   }
 
-  if (!defaultExtension.empty()) extension = TrimBlanks(defaultExtension);
-  name = UpperCase(base + "." + extension);
+  if (!defaultExtension.empty()) extension = WithoutOuterBlanks(defaultExtension);
+  name = UpperCasedInCp437(base + "." + extension);
 }
 
 }  // namespace torve

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/ascii_text.h"
 #include "screen/text_utils.h"
 #include "state/wrap_step.h"
 #include "ui/colour_roles.h"
@@ -20,10 +21,6 @@ constexpr int kBlankedRowOffset = 1;
 constexpr int kBlankedColumn = 67;
 constexpr std::size_t kBlankedWidth = 7;
 
-char UpperCase(char letter) {
-  return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
-}
-
 std::string NameOf(const std::array<std::string, 11>& names, std::int16_t rate) {
   if (rate < 0 || rate >= static_cast<std::int16_t>(names.size())) return {};
   return names[static_cast<std::size_t>(rate)];
@@ -31,7 +28,7 @@ std::string NameOf(const std::array<std::string, 11>& names, std::int16_t rate) 
 
 char InitialOf(const std::string& name) {
   const std::size_t first = name.find_first_not_of(' ');
-  return first == std::string::npos ? '\0' : UpperCase(name[first]);
+  return first == std::string::npos ? '\0' : UpperCaseLetter(name[first]);
 }
 
 }  // namespace
@@ -83,7 +80,7 @@ void ChooseRate(Program& program, std::int16_t row, std::int16_t column, std::in
           break;
       }
     } else {
-      const char letter = UpperCase(static_cast<char>(pressed.code));
+      const char letter = UpperCaseLetter(static_cast<char>(pressed.code));
       const std::size_t found = letter == '\0' ? std::string::npos : initials.find(letter);
       if (found != std::string::npos) {
         rate = static_cast<std::int16_t>(lowest + static_cast<int>(found));
