@@ -1,36 +1,29 @@
 #include "app/start_program.h"
 
 #include <new>
+#include <utility>
 
 #include "app/error_screen.h"
 #include "app/main_loop.h"
 #include "billing/recalculate.h"
 #include "options/title_screen.h"
 #include "platform/runtime_error.h"
-#include "state/constants.h"
 #include "ui/main_screen.h"
 
 namespace torve {
 
 void SetStartValues(Program& program) {
-  BillInputs& inputs = program.inputs;
-  inputs.billingDemandText = "5";
-  inputs.billingDemandKw = 5;
-  inputs.energyKwh = 0;
-  inputs.energyText = "0";
-  inputs.excessReactiveText = "0";
-  inputs.excessReactiveRkva = 0;
-  inputs.taxPercentText = "0";
-  inputs.taxPercent = 0;
-  program.settings.printFileName = "TEMP.PRN";
-  program.state.rateNames = {"", "Small", "Medium", "Large", "HLF"};
-  inputs.selectedRate = RATE_SMALL;
-  program.state.minAllowedRate = RATE_SMALL;
-  program.state.maxAllowedRate = RATE_SMALL;
-  inputs.hoursInMonth = 720;
-  inputs.hoursInMonthText = "720";
-  program.settings.calcMethod = METHOD_STANDARD;
-  program.state.versionText = "1.01";
+  // The start values are the records' own initial values, set in one place:
+  // state/bill_inputs.h, state/program_settings.h and state/working_state.h.
+  program.inputs = BillInputs{.customerName = std::move(program.inputs.customerName)};
+  const ProgramSettings settings;
+  program.settings.calcMethod = settings.calcMethod;
+  program.settings.printFileName = settings.printFileName;
+  const WorkingState state;
+  program.state.rateNames = state.rateNames;
+  program.state.minAllowedRate = state.minAllowedRate;
+  program.state.maxAllowedRate = state.maxAllowedRate;
+  program.state.versionText = state.versionText;
 }
 
 void StartProgram(Program& program) {

@@ -8,6 +8,7 @@
 namespace torve {
 
 // What the user types into the worksheet: each number both as typed and as used.
+// The initial values are the start values of a run (SetStartValues).
 struct BillInputs {
   std::string customerName;
   std::string billingDemandText = "5";
