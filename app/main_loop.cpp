@@ -55,7 +55,8 @@ void Dispatch(Program& program) {
       ShowOptionsScreen(program);
       break;
     case KEY_F10:
-      ShowQuitScreen(program);
+      ShowQuitScreen(program);  // ends the program
+      break;
     case KEY_CTRL_F4:
       ExportAverageCostTable(program);
       DrawMainScreen(program);
