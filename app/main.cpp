@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <string>
 
 #include "app/start_program.h"
+#include "cli/command_line.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
@@ -15,11 +17,8 @@
 
 int main(int argc, char** argv) {
   using namespace torve;
-  if (argc > 1) {
-    std::fprintf(stderr, "usage: %s (no arguments; run it in the directory of its data files)\n",
-                 argv[0]);
-    return 2;
-  }
+  // With arguments torve is the command line; without, the worksheet.
+  if (argc > 1) return cli::RunCommandLine(argc, argv, std::cin, std::cout, std::cerr);
   SystemClock systemClock;
   VideoMemory video;
   Console console(video);

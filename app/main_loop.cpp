@@ -14,11 +14,11 @@
 #include "options/options_screen.h"
 #include "platform/runtime_error.h"
 #include "print/print_menu.h"
-#include "screen/numeric_value.h"
 #include "state/constants.h"
 #include "state/wrap_step.h"
 #include "ui/colour_roles.h"
 #include "ui/field_editor.h"
+#include "ui/field_numbers.h"
 #include "ui/main_screen.h"
 #include "ui/rate_chooser.h"
 #include "ui/worksheet_layout.h"
@@ -92,7 +92,7 @@ void EditCurrentField(Program& program) {
       break;
     case FIELD_BILLING_DEMAND:
       EditText(program, FIELD_BILLING_DEMAND, inputs.billingDemandText);
-      inputs.billingDemandKw = NearestInt32(NumericValueWithGrouping(inputs.billingDemandText));
+      TakeFieldNumber(inputs, FIELD_BILLING_DEMAND);
       break;
     case FIELD_RATE:
       // The chooser starts the names one column after the column it is given.
@@ -103,22 +103,20 @@ void EditCurrentField(Program& program) {
       break;
     case FIELD_ENERGY:
       EditText(program, FIELD_ENERGY, inputs.energyText);
-      inputs.energyKwh = NearestInt32(NumericValueWithGrouping(inputs.energyText));
+      TakeFieldNumber(inputs, FIELD_ENERGY);
       break;
     case FIELD_EXCESS_REACTIVE:
       EditText(program, FIELD_EXCESS_REACTIVE, inputs.excessReactiveText);
-      inputs.excessReactiveRkva = ToSingle(NumericValueWithGrouping(inputs.excessReactiveText));
+      TakeFieldNumber(inputs, FIELD_EXCESS_REACTIVE);
       break;
     case FIELD_TAX_PERCENT:
       EditText(program, FIELD_TAX_PERCENT, inputs.taxPercentText);
-      inputs.taxPercent = NumericValueWithGrouping(inputs.taxPercentText);
+      TakeFieldNumber(inputs, FIELD_TAX_PERCENT);
       break;
-    case FIELD_HOURS_IN_MONTH: {
+    case FIELD_HOURS_IN_MONTH:
       EditText(program, FIELD_HOURS_IN_MONTH, inputs.hoursInMonthText);
-      const double hours = NumericValueWithGrouping(inputs.hoursInMonthText);
-      inputs.hoursInMonth = hours > MOST_HOURS_IN_MONTH ? MOST_HOURS_IN_MONTH : NearestInt16(hours);
+      TakeFieldNumber(inputs, FIELD_HOURS_IN_MONTH);
       break;
-    }
     default:
       break;
   }

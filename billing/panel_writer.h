@@ -40,6 +40,7 @@ inline constexpr std::string_view PER_RKVA_EQUALS = " $/RKVA =";
 inline constexpr std::string_view TOTAL_BILL_LABEL = "   Total Bill";
 inline constexpr std::string_view SUB_TOTAL_LABEL = "   Sub Total";
 inline constexpr std::string_view BASE_CHARGE_LABEL = "1. Base Charge";
+inline constexpr std::string_view CORRECTION_FACTOR_LABEL = "1. Correction Factor";
 inline constexpr std::string_view MINIMUM_BILL_HEADING = "   MINIMUM BILL";
 
 // The numbered items after the energy: items 3 to 6 of the standard and

@@ -12,7 +12,6 @@ namespace torve {
 namespace {
 
 constexpr std::string_view kHeading = "   SHORTCUT METHOD";
-constexpr std::string_view kCorrectionFactorLabel = "1. Correction Factor";
 
 }  // namespace
 
@@ -35,7 +34,7 @@ void ShowShortcutBill(Program& program) {
   panel.Blank(11);
   panel.Heading(12, kHeading, panel.amountAttribute());
   panel.Blank(13);
-  panel.DollarLine(14, kCorrectionFactorLabel, bill.correctionFactor);
+  panel.DollarLine(14, CORRECTION_FACTOR_LABEL, bill.correctionFactor);
   panel.Quantity(
       15, {DEMAND_CHARGE_LABEL, KW_TIMES, PER_KW_EQUALS, NumberText(inputs.billingDemandKw),
            NumberText(rates.Cell(r, block, step, 2)), PRICE_PICTURE, bill.shortcutDemandCharge});

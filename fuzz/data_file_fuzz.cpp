@@ -209,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   torve::FamilyFiles names;
   bool catalogueRead = true;
   try {
-    names = torve::ReadCatalogue(program, kCatalogueName);
+    names = torve::ReadCatalogue(program.files(), kCatalogueName);
   } catch (const RuntimeError& error) {
     Require(error.number() == torve::kErrorInputPastEnd);
     catalogueRead = false;

@@ -141,7 +141,7 @@ std::string DefaultsFileText(const Program& program) {
   return text;
 }
 
-void ParseDefaults(Program& program, const std::string& contents) {
+StoredDefaults ParseStoredDefaults(const std::string& contents) {
   DefaultsReader reader(contents);
   reader.SkipText();
   reader.SkipText();
@@ -156,12 +156,21 @@ void ParseDefaults(Program& program, const std::string& contents) {
   std::string customerName = reader.ReadText();
   if (customerName.size() > CUSTOMER_NAME_LENGTH) customerName.resize(CUSTOMER_NAME_LENGTH);
 
+  return {calcMethod, monitorType, printerPort, leftMargin, std::move(customerName)};
+}
+
+StoredDefaults ReadStoredDefaults(const DosFileSystem& files) {
+  return ParseStoredDefaults(files.ReadFile(DEFAULTS_FILE_NAME));
+}
+
+void ParseDefaults(Program& program, const std::string& contents) {
   // A damaged file changes nothing: all five values are taken together.
-  program.settings.calcMethod = calcMethod;
-  program.settings.monitorType = monitorType;
-  program.settings.printerPort = printerPort;
-  program.settings.leftMargin = leftMargin;
-  program.inputs.customerName = std::move(customerName);
+  StoredDefaults stored = ParseStoredDefaults(contents);
+  program.settings.calcMethod = stored.calcMethod;
+  program.settings.monitorType = stored.monitorType;
+  program.settings.printerPort = stored.printerPort;
+  program.settings.leftMargin = stored.leftMargin;
+  program.inputs.customerName = std::move(stored.customerName);
 }
 
 void ReadDefaults(Program& program) {

@@ -52,7 +52,6 @@ constexpr int LABEL_COLUMN = 16;
 constexpr int POINTER_COLUMN = 14;
 constexpr int CHOICE_COLUMN = 42;
 constexpr int VALUE_COLUMN = 43;
-constexpr std::int16_t FUEL_RATE_WIDTH = 7;
 constexpr std::int16_t LEFT_MARGIN_WIDTH = 3;
 
 constexpr char POINTER = 16;

@@ -140,7 +140,7 @@ void ChooseRateFamily(Program& program) {
   std::vector<std::string> familyLabels(catalogueList.size());
   for (std::size_t i = 1; i < catalogueList.size(); ++i) {
     catalogueList[i] = WithoutTrailingBlanks(catalogueList[i]);
-    familyLabels[i] = FamilyLabel(ReadCatalogue(program, catalogueList[i]));
+    familyLabels[i] = FamilyLabel(ReadCatalogue(program.files(), catalogueList[i]));
   }
 
   std::int16_t choice = 1;

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "rates/rate_family_loader.h"
+#include "state/bill_inputs.h"
+#include "state/program_settings.h"
+
+namespace CLI {
+class App;
+}
+
+namespace torve::cli {
+
+// The options of one bill, as typed: every number as the text a worksheet
+// field would hold. An empty text takes the worksheet's default.
+struct BillOptions {
+  std::string dir = ".";
+  std::string family;
+  std::string demand;
+  std::string energy;
+  std::string rkva;
+  std::string tax;
+  std::string hours;
+  std::string rate;
+  std::string method;
+  std::string fuelRate;
+  std::string customer;
+};
+
+// --dir, --family, --demand, --energy, --rkva, --tax, --hours, --rate,
+// --method, --fuel-rate and --customer; a subcommand that prices every rate
+// or method leaves those options out.
+struct BillOptionSet {
+  bool rate = true;
+  bool method = true;
+};
+void AddBillOptions(CLI::App& command, BillOptions& options, BillOptionSet set = {});
+
+// A bill ready to compute: the family from its files, the settings as the
+// worksheet would start with them (DEFAULT.DAT's method, the family's fuel
+// rate) changed by the options, and the inputs converted by the worksheet
+// fields' own rules and normalised as the worksheet normalises them.
+struct BillRequest {
+  LoadedFamily family;
+  std::string familyName;  // the NAME of FIL<NAME>.DAT
+  ProgramSettings settings;
+  BillInputs inputs;
+};
+
+// Raises UsageError for a request the worksheet would not take (a text that
+// is not a number or does not fit its field, a negative number, a rate the
+// demand does not allow, an unknown family, rate or method) and RuntimeError
+// for a data file that cannot be read.
+BillRequest ResolveBillRequest(const BillOptions& options);
+
+// Why a rate cannot be chosen at a billing demand, or "" when it can:
+// "needs a billing demand of at least 500 kW".
+std::string RateRefusal(std::int16_t rate, std::int32_t billingDemandKw);
+
+// The worksheet's name of a rate (1 to 4), as the rate chooser shows it.
+std::string RateName(std::int16_t rate);
+
+}  // namespace torve::cli

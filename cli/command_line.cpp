@@ -1,0 +1,97 @@
+#include "cli/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <array>
+#include <iostream>
+#include <new>
+
+#include "cli/subcommands.h"
+#include "platform/runtime_error.h"
+#include "state/working_state.h"
+
+namespace torve::cli {
+
+namespace {
+
+using AddCommand = void (*)(CLI::App&, CommandLine&);
+constexpr std::array<AddCommand, 3> kSubcommands = {
+    AddQuoteCommand,
+    AddCompareCommand,
+    AddCurveCommand,
+};
+
+struct ErrorText {
+  int number;
+  const char* text;
+};
+// The run-time errors a subcommand can meet, as a message says them.
+constexpr ErrorText kErrorTexts[] = {
+    {kErrorOutOfData, "a data file is damaged or incomplete"},
+    {kErrorInputPastEnd, "a data file is damaged or incomplete"},
+    {kErrorOverflow, "a number is too large for the calculation"},
+    {kErrorOutOfMemory, "not enough memory"},
+    {kErrorFileNotFound, "a file was not found"},
+    {kErrorBadFileName, "bad file name"},
+    {kErrorBadFileNameOrNumber, "bad file name"},
+    {kErrorDiskFull, "disk full"},
+    {kErrorTooManyFiles, "too many files"},
+    {kErrorPermissionDenied, "permission denied"},
+    {kErrorDiskNotReady, "disk not ready"},
+    {kErrorDiskMediaError, "disk media error"},
+    {kErrorPathFileAccess, "path/file access error"},
+    {kErrorPathNotFound, "path not found"},
+};
+
+std::string ErrorMessage(int number) {
+  for (const ErrorText& text : kErrorTexts) {
+    if (text.number == number) return text.text;
+  }
+  return "run-time error " + std::to_string(number);
+}
+
+}  // namespace
+
+std::string VersionText() {
+  return WorkingState{}.versionText;
+}
+
+void CommandLine::Run(const char* subcommand, const std::function<int()>& work) {
+  const std::string prefix = std::string("torve ") + subcommand + ": ";
+  try {
+    status = work();
+  } catch (const UsageError& error) {
+    err << prefix << error.what() << "\n";
+    status = EXIT_BAD_USAGE;
+  } catch (const FailureError& error) {
+    err << prefix << error.what() << "\n";
+    status = EXIT_FAILURE_IO;
+  } catch (const RuntimeError& error) {
+    err << prefix << ErrorMessage(error.number()) << "\n";
+    // An overflow comes of the numbers asked for; everything else of files.
+    status = error.number() == kErrorOverflow ? EXIT_BAD_USAGE : EXIT_FAILURE_IO;
+  } catch (const std::bad_alloc&) {
+    err << prefix << ErrorMessage(kErrorOutOfMemory) << "\n";
+    status = EXIT_FAILURE_IO;
+  }
+}
+
+int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+                   std::ostream& err) {
+  CLI::App torve{
+      "The ZR Family Calculator: one month's electricity bill under a rate family.\n"
+      "Without arguments torve runs the worksheet in the terminal.",
+      "torve"};
+  torve.set_version_flag("--version", "torve " + VersionText());
+  torve.require_subcommand(1);
+  CommandLine commandLine{in, out, err};
+  for (const AddCommand add : kSubcommands) add(torve, commandLine);
+  try {
+    torve.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int status = torve.exit(error, out, err);
+    return status == static_cast<int>(CLI::ExitCodes::Success) ? EXIT_DONE : EXIT_BAD_USAGE;
+  }
+  return commandLine.status;
+}
+
+}  // namespace torve::cli

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+
+namespace torve::cli {
+
+// torve with arguments: parses them, runs the subcommand they name and returns
+// its exit status. Results go to out, messages to err.
+int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+                   std::ostream& err);
+
+// A request the command line refuses: exit status 2 with its message.
+class UsageError : public std::runtime_error {
+ public:
+  explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A data file or I/O failure with its own message: exit status 1.
+class FailureError : public std::runtime_error {
+ public:
+  explicit FailureError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The version torve reports: the worksheet's own.
+std::string VersionText();
+
+}  // namespace torve::cli

@@ -1,0 +1,93 @@
+#include <CLI/CLI.hpp>
+#include <memory>
+
+#include "billing/average_cost_table.h"
+#include "cli/bill_request.h"
+#include "cli/csv_writer.h"
+#include "cli/output_format.h"
+#include "cli/quoted_bill.h"
+#include "cli/subcommands.h"
+#include "engine/average_cost_curve.h"
+#include "screen/shown_number.h"
+
+namespace torve::cli {
+
+namespace {
+
+constexpr int kCents = 2;
+constexpr std::string_view kCsvColumns =
+    "hours_use,energy_kwh,total_bill,average_cost_cents_per_kwh,minimum_bill\n";
+
+struct CurveOptions {
+  BillOptions bill;
+  std::string format;
+  std::string output;
+};
+
+std::string CurveCsv(const AverageCostCurve& curve) {
+  std::string text(kCsvColumns);
+  for (const CurvePoint& point : curve.points) {
+    text += CsvLine()
+                .Number(std::to_string(point.hoursUse))
+                .Number(std::to_string(point.energyKwh))
+                .Number(ShownNumberText(point.totalBill, kCents))
+                .Number(ShownNumberText(point.averageCostCents, kCents))
+                .Flag(point.minimumBill)
+                .str();
+  }
+  return text;
+}
+
+Json CurveJson(const BillRequest& request, const AverageCostCurve& curve) {
+  Json points = Json::array();
+  for (const CurvePoint& point : curve.points) {
+    points.push_back({{"hours_use", point.hoursUse},
+                      {"energy_kwh", point.energyKwh},
+                      {"total_bill", MoneyJson(point.totalBill)},
+                      {"average_cost_cents_per_kwh", MoneyJson(point.averageCostCents)},
+                      {"minimum_bill", point.minimumBill}});
+  }
+  const BillInputs& inputs = request.inputs;
+  Json json;
+  json["schema_version"] = SCHEMA_VERSION;
+  json["family"] = request.familyName;
+  json["demand_kw"] = curve.billingDemandKw;
+  json["rate"] = inputs.selectedRate;
+  json["rate_name"] =
+      request.family.rates.rateScheduleNames[static_cast<std::size_t>(inputs.selectedRate)];
+  json["method"] = MethodName(inputs.selectedRate, request.settings.calcMethod);
+  json["points"] = points;
+  return json;
+}
+
+int RunCurve(const CurveOptions& options, CommandLine& commandLine) {
+  const BillRequest request = ResolveBillRequest(options.bill);
+  const AverageCostCurve curve =
+      ComputeAverageCostCurve(request.family.rates, request.inputs, request.settings);
+  std::string bytes;
+  if (options.format == "csv") {
+    bytes = CurveCsv(curve);
+  } else if (options.format == "json") {
+    bytes = CurveJson(request, curve).dump(2) + "\n";
+  } else {
+    bytes = AverageCostTableText(curve);
+  }
+  WriteOutput(options.output, bytes, commandLine.out);
+  return EXIT_DONE;
+}
+
+}  // namespace
+
+void AddCurveCommand(CLI::App& torve, CommandLine& commandLine) {
+  auto options = std::make_shared<CurveOptions>();
+  CLI::App* curve = torve.add_subcommand(
+      "curve", "The average-cost table of Ctrl+F4: the bill at hours uses 0 to 700");
+  AddBillOptions(*curve, options->bill);
+  AddFormatOption(*curve, options->format, {"table", "csv", "json"});
+  AddOutputOption(*curve, options->output);
+  curve->callback([options, &commandLine] {
+    commandLine.Run("curve", [&] { return RunCurve(*options, commandLine); });
+  });
+}
+
+}  // namespace torve::cli

@@ -1,0 +1,47 @@
+#include <CLI/CLI.hpp>
+#include <memory>
+
+#include "cli/bill_request.h"
+#include "cli/output_format.h"
+#include "cli/quoted_bill.h"
+#include "cli/subcommands.h"
+
+namespace torve::cli {
+
+namespace {
+
+struct QuoteOptions {
+  BillOptions bill;
+  std::string format;
+  std::string output;
+};
+
+int RunQuote(const QuoteOptions& options, CommandLine& commandLine) {
+  const BillRequest request = ResolveBillRequest(options.bill);
+  const QuotedBill quote = QuoteBill(request);
+  std::string bytes;
+  if (options.format == "json") {
+    bytes = QuoteJson(request, quote).dump(2) + "\n";
+  } else if (options.format == "csv") {
+    bytes = QuoteCsvHeader() + QuoteCsvRow(request, quote);
+  } else {
+    bytes = QuoteText(request, quote);
+  }
+  WriteOutput(options.output, bytes, commandLine.out);
+  return EXIT_DONE;
+}
+
+}  // namespace
+
+void AddQuoteCommand(CLI::App& torve, CommandLine& commandLine) {
+  auto options = std::make_shared<QuoteOptions>();
+  CLI::App* quote = torve.add_subcommand("quote", "One bill, itemised as the worksheet shows it");
+  AddBillOptions(*quote, options->bill);
+  AddFormatOption(*quote, options->format, {"text", "json", "csv"});
+  AddOutputOption(*quote, options->output);
+  quote->callback([options, &commandLine] {
+    commandLine.Run("quote", [&] { return RunQuote(*options, commandLine); });
+  });
+}
+
+}  // namespace torve::cli

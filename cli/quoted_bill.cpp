@@ -1,0 +1,242 @@
+#include "cli/quoted_bill.h"
+
+#include <cmath>
+
+#include "cli/csv_writer.h"
+#include "engine/bill_engine.h"
+#include "screen/number_text.h"
+#include "screen/picture_format.h"
+#include "screen/shown_number.h"
+#include "state/constants.h"
+
+namespace torve::cli {
+
+namespace {
+
+constexpr int kCents = 2;
+constexpr int kAverageCostDecimals = 1;
+constexpr int kLoadFactorDecimals = 1;
+constexpr int kHoursUseDecimals = 1;
+
+// The pictures of the text form, those of the bill panels.
+constexpr std::string_view kQuantityPicture = "##########,";
+constexpr std::string_view kAmountPicture = "##########,.##";
+constexpr std::string_view kPricePicture = "########.##";
+constexpr std::string_view kEnergyPricePicture = "####.######";
+constexpr std::size_t kLabelWidth = 34;
+
+constexpr std::string_view kCsvColumns =
+    "customer,family,rate,rate_name,method,demand_kw,energy_kwh,rkva,tax_percent,hours_in_month,"
+    "subtotal,rate_adjustment,sales_tax,total,minimum_bill,average_cost_cents_per_kwh";
+
+// The hours use as row 8 shows it: cut, not rounded, to one decimal.
+double ShownHoursUse(float hoursUse) {
+  return std::floor(hoursUse * 10.0f) / 10.0f;
+}
+
+std::string RateScheduleName(const BillRequest& request, std::int16_t rate) {
+  return request.family.rates.rateScheduleNames[static_cast<std::size_t>(rate)];
+}
+
+double PanelAdjustment(const QuotedBill& quote) {
+  return quote.panel == BillPanel::kMinimumBill ? quote.bill.minBillRateAdjAmount
+                                                : quote.bill.rateAdjAmount;
+}
+
+double PanelSalesTax(const QuotedBill& quote) {
+  return quote.panel == BillPanel::kMinimumBill ? quote.bill.minBillSalesTax : quote.bill.salesTax;
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+std::string LineLabel(const BillLine& line) {
+  std::string label = line.label;
+  if (line.block > 0) label += ", block " + std::to_string(line.block);
+  if (line.step > 0) label += " step " + std::to_string(line.step);
+  return label;
+}
+
+}  // namespace
+
+QuotedBill QuoteBill(const BillRequest& request) {
+  QuotedBill quote;
+  quote.inputs = request.inputs;
+  quote.settings = request.settings;
+  quote.bill = ComputeBill(request.family.rates, quote.inputs, quote.settings);
+  quote.panel = PanelOf(quote.inputs, quote.settings, quote.bill);
+  quote.lines = BillLinesOf(request.family.rates, quote.inputs, quote.settings, quote.bill);
+  return quote;
+}
+
+std::string MethodName(std::int16_t rate, std::int16_t calcMethod) {
+  if (rate == RATE_HLF) return "hlf";
+  if (calcMethod == METHOD_STANDARD) return "standard";
+  if (calcMethod == METHOD_SHORTCUT) return "shortcut";
+  return "none";
+}
+
+Json ShownJson(double value, int decimals) {
+  const std::string text = ShownNumberText(value, decimals);
+  if (decimals == 0) return std::stoll(text);
+  return std::stod(text);
+}
+
+Json MoneyJson(double dollars) {
+  return ShownJson(dollars, kCents);
+}
+
+Json QuoteJson(const BillRequest& request, const QuotedBill& quote) {
+  const BillInputs& inputs = quote.inputs;
+  const BillResult& bill = quote.bill;
+  Json lines = Json::array();
+  for (const BillLine& line : quote.lines) {
+    Json item;
+    item["label"] = line.label;
+    if (line.block > 0) item["block"] = line.block;
+    if (line.step > 0) item["step"] = line.step;
+    item["quantity"] = line.hasQuantity ? ShownJson(line.quantity, 0) : Json();
+    item["unit"] = line.hasQuantity ? Json(line.quantityUnit) : Json();
+    item["price"] = line.hasPrice ? ShownJson(line.price, line.priceDecimals) : Json();
+    item["price_unit"] = line.hasPrice ? Json(line.priceUnit) : Json();
+    item["amount"] = MoneyJson(line.amount);
+    lines.push_back(item);
+  }
+  Json json;
+  json["schema_version"] = SCHEMA_VERSION;
+  json["family"] = request.familyName;
+  json["customer"] = inputs.customerName;
+  json["demand_kw"] = inputs.billingDemandKw;
+  json["energy_kwh"] = inputs.energyKwh;
+  json["rkva"] = ShownJson(inputs.excessReactiveRkva, 0);
+  json["tax_percent"] = inputs.taxPercent;
+  json["hours_in_month"] = inputs.hoursInMonth;
+  json["rate"] = inputs.selectedRate;
+  json["rate_name"] = RateScheduleName(request, inputs.selectedRate);
+  json["method"] = MethodName(inputs.selectedRate, quote.settings.calcMethod);
+  json["fuel_name"] = quote.settings.fcrName;
+  json["fuel_rate"] = quote.settings.fcrRate;
+  json["rate_adjustment_name"] = request.family.rates.rateAdjName;
+  json["rate_adjustment_percent"] = request.family.rates.rateAdjPercent;
+  json["lines"] = lines;
+  json["subtotal"] = MoneyJson(PanelSubtotal(quote.panel, bill));
+  json["total"] = MoneyJson(bill.payableTotal);
+  json["minimum_bill"] = bill.minimumBill;
+  json["average_cost_cents_per_kwh"] =
+      bill.averageCostShown ? ShownJson(bill.averageCostCents, kAverageCostDecimals) : Json();
+  json["hours_use"] = ShownHoursUse(bill.hoursUse);
+  json["load_factor_percent"] = quote.panel == BillPanel::kHoursInMonth
+                                    ? ShownJson(bill.loadFactorPercent, kLoadFactorDecimals)
+                                    : Json();
+  json["break_even"] = Json();
+  return json;
+}
+
+namespace {
+
+std::string InputsText(const BillRequest& request, const QuotedBill& quote) {
+  const BillInputs& inputs = quote.inputs;
+  const BillResult& bill = quote.bill;
+  std::string text;
+  text += "Customer:          " + inputs.customerName + "\n";
+  text += "Rate:              " + RateScheduleName(request, inputs.selectedRate) + " (" +
+          request.familyName + " family, " +
+          MethodName(inputs.selectedRate, quote.settings.calcMethod) + " method)\n";
+  text += "Billing demand:    " + ShownNumberText(inputs.billingDemandKw, 0) + " kW\n";
+  text += "Energy used:       " + ShownNumberText(inputs.energyKwh, 0) + " kWh\n";
+  text += "Excess reactive:   " + inputs.excessReactiveText + " RKVA\n";
+  text += "Tax percentage:    " + inputs.taxPercentText + " %\n";
+  if (inputs.selectedRate == RATE_HLF) {
+    text += "Hours in month:    " + std::to_string(inputs.hoursInMonth) + "\n";
+    text += "Load factor:       " + ShownNumberText(bill.loadFactorPercent, kLoadFactorDecimals) +
+            " %\n";
+  }
+  text += "Hours use:         " + ShownNumberText(ShownHoursUse(bill.hoursUse), kHoursUseDecimals) +
+          "\n";
+  if (bill.minimumBill) {
+    text += inputs.selectedRate == RATE_HLF ? "MINIMUM BILL (75 % load factor billed)\n"
+                                            : "MINIMUM BILL\n";
+  }
+  return text;
+}
+
+std::string ItemsText(const std::vector<BillLine>& lines) {
+  std::string text;
+  for (const BillLine& line : lines) {
+    std::string row = Padded(LineLabel(line), kLabelWidth);
+    if (line.hasQuantity) {
+      row += FormatWithPicture(kQuantityPicture, line.quantity) + " " +
+             Padded(std::string(line.quantityUnit), 4) + " x" +
+             FormatWithPicture(line.priceDecimals == 2 ? kPricePicture : kEnergyPricePicture,
+                               line.price) +
+             " " + Padded(std::string(line.priceUnit), 6) + " =";
+    }
+    row = Padded(row, kLabelWidth + 39);
+    row += FormatWithPicture(kAmountPicture, line.amount);
+    text += row + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string QuoteText(const BillRequest& request, const QuotedBill& quote) {
+  const BillInputs& inputs = quote.inputs;
+  const BillResult& bill = quote.bill;
+  std::string text = InputsText(request, quote) + "\n";
+  const std::size_t items = quote.lines.size();
+  // The panel's items, the rate adjustment (taken off) and the tax after the sub total.
+  text += ItemsText({quote.lines.begin(), quote.lines.begin() + static_cast<long>(items - 2)});
+  text += Padded("Sub Total", kLabelWidth + 39) +
+          FormatWithPicture(kAmountPicture, PanelSubtotal(quote.panel, bill)) + "\n";
+  const BillLine& adjustment = quote.lines[items - 2];
+  const BillLine& tax = quote.lines[items - 1];
+  text +=
+      Padded(adjustment.label + " (" + request.family.rates.rateAdjName + ")", kLabelWidth + 38) +
+      "(" + FormatWithPicture(kAmountPicture, adjustment.amount) + ")\n";
+  text += Padded(tax.label + " (" + inputs.taxPercentText + "%)", kLabelWidth + 39) +
+          FormatWithPicture(kAmountPicture, tax.amount) + "\n";
+  text += Padded("Total Bill", kLabelWidth + 39) +
+          FormatWithPicture(kAmountPicture, bill.payableTotal) + "\n";
+  text += "Average cost:      " +
+          (bill.averageCostShown
+               ? ShownNumberText(bill.averageCostCents, kAverageCostDecimals) + " cents/kWh"
+               : std::string("-.-")) +
+          "\n";
+  return text;
+}
+
+std::string QuoteCsvHeader() {
+  return std::string(kCsvColumns) + "\n";
+}
+
+std::string QuoteCsvRow(const BillRequest& request, const QuotedBill& quote) {
+  const BillInputs& inputs = quote.inputs;
+  const BillResult& bill = quote.bill;
+  CsvLine line;
+  line.Text(inputs.customerName)
+      .Text(request.familyName)
+      .Number(std::to_string(inputs.selectedRate))
+      .Text(RateScheduleName(request, inputs.selectedRate))
+      .Text(MethodName(inputs.selectedRate, quote.settings.calcMethod))
+      .Number(std::to_string(inputs.billingDemandKw))
+      .Number(std::to_string(inputs.energyKwh))
+      .Number(ShownNumberText(inputs.excessReactiveRkva, 0))
+      .Number(PlainNumberText(inputs.taxPercent))
+      .Number(std::to_string(inputs.hoursInMonth))
+      .Number(ShownNumberText(PanelSubtotal(quote.panel, bill), kCents))
+      .Number(ShownNumberText(PanelAdjustment(quote), kCents))
+      .Number(ShownNumberText(PanelSalesTax(quote), kCents))
+      .Number(ShownNumberText(bill.payableTotal, kCents))
+      .Flag(bill.minimumBill);
+  if (bill.averageCostShown) {
+    line.Number(ShownNumberText(bill.averageCostCents, kAverageCostDecimals));
+  } else {
+    line.Empty();
+  }
+  return line.str();
+}
+
+}  // namespace torve::cli

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "billing/bill_lines.h"
+#include "cli/bill_request.h"
+#include "state/bill_result.h"
+
+namespace torve::cli {
+
+// JSON objects keep their members in the order written.
+using Json = nlohmann::ordered_json;
+
+// JSON documents of every subcommand carry this.
+inline constexpr int SCHEMA_VERSION = 1;
+
+// A computed bill with what its panel shows.
+struct QuotedBill {
+  BillInputs inputs;
+  ProgramSettings settings;
+  BillResult bill;
+  BillPanel panel = BillPanel::kStandard;
+  std::vector<BillLine> lines;
+};
+
+// The engine's bill of the request's inputs under its settings.
+QuotedBill QuoteBill(const BillRequest& request);
+
+// "standard", "shortcut", "hlf" (rate 4 has its own), or "none" for a method
+// number that is neither (DEFAULT.DAT may hold one: the minimum bill is billed).
+std::string MethodName(std::int16_t rate, std::int16_t calcMethod);
+
+// Money as the worksheet shows it: a JSON number with the shown cents.
+Json MoneyJson(double dollars);
+// A number with the decimals a picture shows.
+Json ShownJson(double value, int decimals);
+
+// The quote's JSON object (schema_version, inputs, rate, lines, totals).
+Json QuoteJson(const BillRequest& request, const QuotedBill& quote);
+
+// The quote as readable text: the inputs, then the panel's items.
+std::string QuoteText(const BillRequest& request, const QuotedBill& quote);
+
+// The quote's CSV header and row.
+std::string QuoteCsvHeader();
+std::string QuoteCsvRow(const BillRequest& request, const QuotedBill& quote);
+
+}  // namespace torve::cli

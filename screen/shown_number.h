@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace torve {
+
+// A number as a picture with that many decimals shows it, in plain decimal
+// form for files: the value's 16-digit text rounded half up as it reads, a
+// leading zero before the point, no grouping, no blanks; a value that rounds to
+// zero has no minus sign. 1289.017 with 2 decimals -> "1289.02", -0.004 -> "0.00".
+std::string ShownNumberText(double value, int decimals);
+
+}  // namespace torve
