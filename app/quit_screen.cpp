@@ -37,8 +37,8 @@ void ShowQuitScreen(Program& program) {
 
   const std::string slogan = PadWithBlanks(kSlogan, kScreenColumns);
   const std::string duration =
-      std::string(kActiveFor) + PadWithBlanks(DurationText(elapsed), kDurationWidth) +
-      std::string(kScreenColumns - kActiveFor.size() - kDurationWidth, ' ');
+      PadWithBlanks(std::string(kActiveFor) + PadWithBlanks(DurationText(elapsed), kDurationWidth),
+                    kScreenColumns);
 
   Console& console = program.console();
   console.SetForeground(7);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/runtime_error.h"
+#include "rates/data_file_reader.h"
 #include "screen/numeric_value.h"
 #include "screen/text_utils.h"
 
@@ -30,85 +31,13 @@ constexpr std::string_view FUEL_NOTE = "Fuel is included in the FCR*.DAT files  
 constexpr std::size_t CUSTOMER_NAME_LENGTH = 21;
 constexpr char QUOTE = '"';
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
+// A setting is a small whole number; one too large for its 16 bits cannot
+// have come from this program, so the file counts as damaged.
+std::int16_t ReadSetting(DataFileReader& reader) {
+  const double rounded = std::nearbyint(NumericValue(reader.ReadText()));
+  if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw RuntimeError(kErrorInputPastEnd);
+  return static_cast<std::int16_t>(rounded);
 }
-bool IsLineEnd(char c) {
-  return c == '\r' || c == '\n';
-}
-
-// The fields of DEFAULT.DAT in order, wherever the lines break. A quoted field
-// runs to its closing quote, commas included; a doubled quote inside it stands
-// for one quote, which is how a customer name holding a quote is stored. Any
-// other field runs to the next comma or line end, without its blanks.
-class DefaultsReader {
- public:
-  explicit DefaultsReader(std::string_view contents) : contents_(contents) {}
-
-  std::string ReadText() {
-    BeginField();
-    std::string value;
-    if (contents_[position_] == QUOTE) {
-      ++position_;
-      while (position_ < contents_.size()) {
-        const char c = contents_[position_++];
-        if (c != QUOTE) {
-          value += c;
-        } else if (position_ < contents_.size() && contents_[position_] == QUOTE) {
-          value += QUOTE;
-          ++position_;
-        } else {
-          break;
-        }
-      }
-      // Whatever stands between the closing quote and the separator is no part of the value.
-      while (position_ < contents_.size() && !EndsField(contents_[position_])) ++position_;
-    } else {
-      const std::size_t start = position_;
-      while (position_ < contents_.size() && !EndsField(contents_[position_])) ++position_;
-      std::size_t end = position_;
-      while (end > start && IsBlank(contents_[end - 1])) --end;
-      value = std::string(contents_.substr(start, end - start));
-    }
-    EndField();
-    return value;
-  }
-
-  // A setting is a small whole number; one too large for its 16 bits cannot
-  // have come from this program, so the file counts as damaged.
-  std::int16_t ReadSetting() {
-    const double rounded = std::nearbyint(NumericValue(ReadText()));
-    if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw RuntimeError(kErrorInputPastEnd);
-    return static_cast<std::int16_t>(rounded);
-  }
-
-  void SkipText() { (void)ReadText(); }
-
- private:
-  static bool EndsField(char c) { return c == ',' || IsLineEnd(c); }
-
-  // Skips blanks and line ends before a field; a file that ends first is short.
-  void BeginField() {
-    while (position_ < contents_.size() &&
-           (IsBlank(contents_[position_]) || IsLineEnd(contents_[position_]))) {
-      ++position_;
-    }
-    if (position_ >= contents_.size()) throw RuntimeError(kErrorInputPastEnd);
-  }
-
-  void EndField() {
-    if (position_ >= contents_.size()) return;
-    if (contents_[position_] == '\r') {
-      ++position_;
-      if (position_ < contents_.size() && contents_[position_] == '\n') ++position_;
-    } else {
-      ++position_;
-    }
-  }
-
-  std::string_view contents_;
-  std::size_t position_ = 0;
-};
 
 std::string Quoted(std::string_view text) {
   std::string quoted(1, QUOTE);
@@ -142,16 +71,18 @@ std::string DefaultsFileText(const Program& program) {
 }
 
 StoredDefaults ParseStoredDefaults(const std::string& contents) {
-  DefaultsReader reader(contents);
+  // A doubled quote inside a quoted field stands for one: that is how a
+  // customer name holding a quote is stored.
+  DataFileReader reader(contents, DataFileReader::Quotes::kDoubledStandsForOne);
   reader.SkipText();
   reader.SkipText();
-  const std::int16_t calcMethod = reader.ReadSetting();
+  const std::int16_t calcMethod = ReadSetting(reader);
   reader.SkipText();
-  const std::int16_t monitorType = reader.ReadSetting();
+  const std::int16_t monitorType = ReadSetting(reader);
   reader.SkipText();
-  const std::int16_t printerPort = reader.ReadSetting();
+  const std::int16_t printerPort = ReadSetting(reader);
   reader.SkipText();
-  const std::int16_t leftMargin = reader.ReadSetting();
+  const std::int16_t leftMargin = ReadSetting(reader);
   reader.SkipText();
   std::string customerName = reader.ReadText();
   if (customerName.size() > CUSTOMER_NAME_LENGTH) customerName.resize(CUSTOMER_NAME_LENGTH);

@@ -111,10 +111,8 @@ void EditMenuField(Program& program, std::int16_t field) {
                 ROLE_WINDOW_VALUE, key);
       NormaliseFileName(name, kDefaultExtension);
       SetColourRole(program, ROLE_WINDOW_VALUE);
-      std::string shown = name;
-      if (shown.size() < static_cast<std::size_t>(kFileNameWidth))
-        shown.resize(kFileNameWidth, ' ');
-      program.console().WriteAt(FieldRow(field), kFieldValueColumn, shown);
+      program.console().WriteAt(FieldRow(field), kFieldValueColumn,
+                                PadWithBlanks(name, static_cast<std::size_t>(kFileNameWidth)));
       break;
     }
     default: {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/ascii_text.h"
 #include "platform/runtime_error.h"
 
 namespace torve {
@@ -12,13 +13,8 @@ namespace {
 constexpr std::string_view kNumber = "a number";
 constexpr std::string_view kFiniteNumber = "a finite number";
 constexpr std::string_view kText = "a text";
+constexpr char kQuote = '"';
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-bool IsLineEnd(char c) {
-  return c == '\r' || c == '\n';
-}
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -113,23 +109,37 @@ void DataFileReader::EndField() {
   }
 }
 
+std::string DataFileReader::ReadQuoted() {
+  std::string value;
+  ++position_;
+  while (position_ < contents_.size()) {
+    const char c = contents_[position_];
+    if (c == kQuote) {
+      ++position_;
+      if (quotes_ == Quotes::kFirstCloses || position_ >= contents_.size() ||
+          contents_[position_] != kQuote) {
+        break;
+      }
+      value += kQuote;
+      ++position_;
+    } else if (IsLineEnd(c)) {
+      const std::size_t lineEnd = position_;
+      PassLineEnd();
+      value.append(contents_, lineEnd, position_ - lineEnd);
+      next_.field = 1;  // the text's end counts as the first field of its new line
+    } else {
+      value += c;
+      ++position_;
+    }
+  }
+  return value;
+}
+
 std::string DataFileReader::ReadText() {
   if (!BeginField(kText)) return {};
   std::string value;
-  if (contents_[position_] == '"') {
-    const std::size_t start = position_ + 1;
-    const std::size_t close = contents_.find('"', start);
-    const std::size_t end = close == std::string::npos ? contents_.size() : close;
-    value = contents_.substr(start, end - start);
-    for (position_ = start; position_ < end;) {
-      if (IsLineEnd(contents_[position_])) {
-        PassLineEnd();
-        next_.field = 1;  // the text's end counts as the first field of its new line
-      } else {
-        ++position_;
-      }
-    }
-    if (close != std::string::npos) ++position_;
+  if (contents_[position_] == kQuote) {
+    value = ReadQuoted();
     // Whatever stands between the closing quote and the separator is no part of the value.
     while (position_ < contents_.size() && contents_[position_] != ',' &&
            !IsLineEnd(contents_[position_])) {

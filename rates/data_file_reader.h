@@ -48,7 +48,12 @@ struct DataFileDiagnosis {
 // one pass over a file finds all it would refuse, and only that.
 class DataFileReader {
  public:
-  explicit DataFileReader(std::string contents) : contents_(std::move(contents)) {}
+  // How a quoted text ends: at its first quote (the data files), or at a quote
+  // that is not doubled, a doubled one standing for one quote (DEFAULT.DAT).
+  enum class Quotes { kFirstCloses, kDoubledStandsForOne };
+
+  explicit DataFileReader(std::string contents, Quotes quotes = Quotes::kFirstCloses)
+      : contents_(std::move(contents)), quotes_(quotes) {}
   DataFileReader(std::string contents, DataFileDiagnosis& diagnosis)
       : contents_(std::move(contents)), diagnosis_(&diagnosis) {}
 
@@ -67,8 +72,11 @@ class DataFileReader {
   // Steps over one line end, a CR LF counting as one.
   void PassLineEnd();
   void Refuse(std::string_view expected, std::string found);
+  // From the opening quote to just after the closing one.
+  std::string ReadQuoted();
 
   std::string contents_;
+  Quotes quotes_ = Quotes::kFirstCloses;
   std::size_t position_ = 0;
   FieldPosition next_;
   FieldPosition fieldPosition_;

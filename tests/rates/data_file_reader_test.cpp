@@ -43,6 +43,28 @@ TEST(DataFileReaderTest, TextFields) {
   }
 }
 
+// Data files end a quoted text at its first quote; DEFAULT.DAT doubles a quote
+// that belongs to the text.
+TEST(DataFileReaderTest, DoubledQuotesOnlyWhereAsked) {
+  struct Case {
+    const char* contents;
+    std::vector<std::string> firstCloses;
+    std::vector<std::string> doubledStandsForOne;
+  };
+  const Case cases[] = {
+      {"\"Joe \"\"Big\"\" Ltd\",next", {"Joe ", "next"}, {"Joe \"Big\" Ltd", "next"}},
+      {"\"\"\"\",next", {"", "next"}, {"\"", "next"}},
+      {"\"a\r\nb\"\"\",x", {"a\r\nb", "x"}, {"a\r\nb\"", "x"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadTexts(c.contents, 2), c.firstCloses) << c.contents;
+    DataFileReader doubled(c.contents, DataFileReader::Quotes::kDoubledStandsForOne);
+    const std::string first = doubled.ReadText();
+    EXPECT_EQ((std::vector<std::string>{first, doubled.ReadText()}), c.doubledStandsForOne)
+        << c.contents;
+  }
+}
+
 TEST(DataFileReaderTest, NumberFields) {
   DataFileReader reader("1.5,-2,+3\r\n.25 4e2  -1.5E-1\r\n\r\n  7.,0\r\n");
   for (const double expected : {1.5, -2.0, 3.0, 0.25, 400.0, -0.15, 7.0, 0.0}) {
