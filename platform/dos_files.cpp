@@ -68,14 +68,21 @@ bool IsRegularFile(const fs::path& path) {
 // Creates or empties a file. A symbolic link at the name itself is refused
 // (70): in a shared folder it could point at any file the user may write.
 int OpenForWriting(const fs::path& path, int extraFlags = O_NOFOLLOW) {
-  const int descriptor =
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | extraFlags, 0644);
+  int descriptor;
+  do {
+    descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | extraFlags, 0644);
+  } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) {
     if (errno == ENOENT) RaiseNotFound(path);
     if (errno == ELOOP) throw RuntimeError(kErrorPermissionDenied);
     RaiseFromErrno(errno);
   }
   return descriptor;
+}
+
+// Linux releases the descriptor even when close is interrupted: that is no failure.
+void CloseOrRaise(int descriptor) {
+  if (::close(descriptor) != 0 && errno != EINTR) RaiseFromErrno(errno);
 }
 
 class Descriptor {
@@ -91,7 +98,7 @@ class Descriptor {
   void Close() {
     const int descriptor = descriptor_;
     descriptor_ = -1;
-    if (::close(descriptor) != 0 && errno != EINTR) RaiseFromErrno(errno);
+    CloseOrRaise(descriptor);
   }
 
  private:
@@ -110,7 +117,11 @@ void WriteAll(int descriptor, std::string_view bytes) {
 }
 
 void SyncOrRaise(int descriptor) {
-  if (::fsync(descriptor) != 0 && errno != EINVAL && errno != EROFS) RaiseFromErrno(errno);
+  int result;
+  do {
+    result = ::fsync(descriptor);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0 && errno != EINVAL && errno != EROFS) RaiseFromErrno(errno);
 }
 
 // The file a name stands for: through a symbolic link, the file it leads to,
@@ -180,7 +191,11 @@ void FillFile(int descriptor, std::string_view contents, mode_t mode) {
 void CloseAndRename(Descriptor& file, const fs::path& temporary, const fs::path& target) {
   try {
     file.Close();
-    if (::rename(temporary.c_str(), target.c_str()) != 0) RaiseFromErrno(errno);
+    int renamed;
+    do {
+      renamed = ::rename(temporary.c_str(), target.c_str());
+    } while (renamed != 0 && errno == EINTR);
+    if (renamed != 0) RaiseFromErrno(errno);
   } catch (const RuntimeError&) {
     ::unlink(temporary.c_str());
     throw;
@@ -402,7 +417,7 @@ void OutputFile::Close() {
   if (descriptor_ < 0) return;
   const int descriptor = descriptor_;
   descriptor_ = -1;
-  if (::close(descriptor) != 0) RaiseFromErrno(errno);
+  CloseOrRaise(descriptor);
 }
 
 }  // namespace torve
