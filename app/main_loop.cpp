@@ -7,6 +7,7 @@
 #include "billing/average_cost_table.h"
 #include "billing/minimum_bill.h"
 #include "billing/recalculate.h"
+#include "chart/chart_window.h"
 #include "billing/shortcut_method.h"
 #include "billing/standard_method.h"
 #include "help/help_pages.h"
@@ -45,6 +46,10 @@ void Dispatch(Program& program) {
       ShowPrintMenu(program);
       StepBack(program);
       break;
+    case KEY_F9:
+      ShowChartWindow(program);
+      StepBack(program);
+      break;
     case KEY_F5:
       WriteDefaults(program);
       break;
@@ -65,7 +70,6 @@ void Dispatch(Program& program) {
     case KEY_F3:
     case KEY_F4:
     case KEY_F7:
-    case KEY_F9:
     case KEY_FIELD_CANCEL:
       StepBack(program);
       break;

@@ -58,8 +58,10 @@ ChartModel BuildChartModel(const ChartRequest& request, const ChartBill& bill) {
   model.billingDemandKw = request.billingDemandKw;
   model.hoursAxis = ChooseTicksWithin(CHART_FIRST_HOURS, CHART_LAST_HOURS, kHoursIntervals);
 
-  double least = 0;
-  double greatest = 0;
+  // Bills are shown from zero; average costs over the band they span.
+  const bool fromZero = request.quantity == ChartQuantity::kTotalBill;
+  double least = fromZero ? 0 : std::numeric_limits<double>::infinity();
+  double greatest = fromZero ? 0 : -std::numeric_limits<double>::infinity();
   auto widen = [&](double hoursUse, double value) {
     if (!Scales(request.quantity, hoursUse)) return;
     least = std::min(least, value);
@@ -95,6 +97,7 @@ ChartModel BuildChartModel(const ChartRequest& request, const ChartBill& bill) {
     if (model.customer->onChart) widen(hoursUse, *value);
   }
 
+  if (least > greatest) least = greatest = 0;  // nothing to show
   model.valueAxis = ChooseTicks(least, greatest, kValueIntervals);
   ExtendToDivide(model.valueAxis, CHART_VALUE_GRID_ROWS);
   return model;

@@ -85,9 +85,9 @@ struct ChartModel {
 };
 
 // Prices every eligible rate at each whole hour of use and chooses the axes.
-// The value axis of the average cost starts from zero and is scaled to the
-// curves from kAverageCostScaleFromHours on: below it the fixed charges
-// over a few kWh would flatten everything else.
+// The bill axis starts from zero. The average-cost axis spans the curves from
+// 48 hours use on: below that the fixed charges over a few kWh would flatten
+// everything else, and those curves leave the chart at its top.
 ChartModel BuildChartModel(const ChartRequest& request, const ChartBill& bill);
 
 // The quantity of a bill at an energy: the bill itself, or cents per kWh

@@ -27,6 +27,9 @@ class Keyboard {
   virtual Key WaitKey() = 0;
   // Shows the screen now, before a long operation that waits for no key.
   virtual void ShowScreen() {}
+  // Whether the terminal can show colours at all; without them attributes
+  // come out as bold, inverse and plain only.
+  virtual bool ShowsColours() const { return true; }
 };
 
 }  // namespace torve

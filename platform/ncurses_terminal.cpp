@@ -121,6 +121,7 @@ class NcursesTerminal::Screen {
   void Beep();
   void Tone(double frequencyHz, double ticks);
   void Present();
+  bool ShowsColours() const { return colourMode_ != 0; }
 
  private:
   bool TooSmall() const { return rows_ < kFewestRows || columns_ < kScreenColumns; }
@@ -362,6 +363,9 @@ void NcursesTerminal::Close() {
 }
 Key NcursesTerminal::WaitKey() {
   return screen_->WaitKey();
+}
+bool NcursesTerminal::ShowsColours() const {
+  return screen_->ShowsColours();
 }
 void NcursesTerminal::Beep() {
   screen_->Beep();

@@ -38,6 +38,7 @@ class NcursesTerminal : public Keyboard, public Speaker {
 
   Key WaitKey() override;
   void ShowScreen() override { Present(); }
+  bool ShowsColours() const override;
   void Beep() override;
   void Tone(double frequencyHz, double ticks) override;
 

@@ -27,6 +27,8 @@ class ScriptedKeyboard : public Keyboard {
   void ShowScreen() override {
     if (onShowScreen_) onShowScreen_();
   }
+  bool ShowsColours() const override { return showsColours_; }
+  void SetShowsColours(bool shows) { showsColours_ = shows; }
   // Runs whenever the program shows the screen without waiting for a key.
   void OnShowScreen(std::function<void()> hook) { onShowScreen_ = std::move(hook); }
 
@@ -41,6 +43,7 @@ class ScriptedKeyboard : public Keyboard {
   int delivered_ = 0;
   std::function<void(int)> onWait_;
   std::function<void()> onShowScreen_;
+  bool showsColours_ = true;
 };
 
 // A clock that only moves when the program sleeps or a test advances it.

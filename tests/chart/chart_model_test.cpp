@@ -54,6 +54,9 @@ TEST(ChartModel, AverageCostIsCentsPerKwhOfTheBill) {
   EXPECT_DOUBLE_EQ(*small.points[1].value, 110);
   EXPECT_LT(model.valueAxis.high, 110);
   EXPECT_GE(model.valueAxis.high, (400 + 0.05 * 4800) / 4800 * 100);
+  // The axis spans the band of the curves, not down to zero.
+  EXPECT_GT(model.valueAxis.low, 0);
+  EXPECT_LE(model.valueAxis.low, (400 + 0.05 * 74400) / 74400 * 100);
 }
 
 TEST(ChartModel, MarkersSitOnTheirCurves) {

@@ -1,0 +1,40 @@
+#include "chart/chart_of_inputs.h"
+
+#include "engine/bill_engine.h"
+#include "engine/rate_eligibility.h"
+#include "platform/runtime_error.h"
+
+namespace torve {
+
+ChartModel ChartOfInputs(const RateData& rates, const BillInputs& inputs,
+                         const ProgramSettings& settings,
+                         const std::array<std::string, 11>& rateNames, ChartQuantity quantity,
+                         const std::vector<BreakEven>& breakEvens) {
+  const BillInputs customer = NormalisedInputs(inputs);
+  const AllowedRates allowed = AllowedRatesFor(customer.billingDemandKw);
+
+  ChartRequest request;
+  request.quantity = quantity;
+  request.billingDemandKw = customer.billingDemandKw;
+  for (std::int16_t rate = allowed.lowest; rate <= allowed.highest; ++rate) {
+    const auto index = static_cast<std::size_t>(rate);
+    request.rates.push_back({rate, index < rateNames.size() ? rateNames[index] : ""});
+  }
+  request.customerRate = customer.selectedRate;
+  request.customerEnergyKwh = customer.energyKwh;
+  request.breakEvens = breakEvens;
+
+  BillInputs priced = customer;
+  const ChartBill bill = [&](std::int16_t rate, std::int32_t energyKwh) -> std::optional<double> {
+    priced.selectedRate = rate;
+    priced.energyKwh = energyKwh;
+    try {
+      return ComputeBill(rates, priced, settings).payableTotal;
+    } catch (const RuntimeError&) {
+      return std::nullopt;  // a bill too large to work out is a gap in its curve
+    }
+  };
+  return BuildChartModel(request, bill);
+}
+
+}  // namespace torve

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "chart/chart_model.h"
+#include "state/bill_inputs.h"
+#include "state/program_settings.h"
+#include "state/rate_data.h"
+
+namespace torve {
+
+// The chart of a customer: every rate that the billing demand allows, priced
+// by the engine at the other inputs and the method in force; the customer's
+// point is the inputs' own energy on their selected rate. rateNames gives the
+// legend's names by rate number.
+ChartModel ChartOfInputs(const RateData& rates, const BillInputs& inputs,
+                         const ProgramSettings& settings,
+                         const std::array<std::string, 11>& rateNames, ChartQuantity quantity,
+                         const std::vector<BreakEven>& breakEvens = {});
+
+}  // namespace torve

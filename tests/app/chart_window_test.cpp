@@ -1,0 +1,281 @@
+#include "chart/chart_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/start_program.h"
+#include "tests/support/test_program.h"
+
+namespace torve {
+namespace {
+
+using testing::Padded;
+using testing::TestProgram;
+
+// A row written with the chart's glyphs as they look, in the CP437 bytes of
+// the screen, filled up to 80 characters.
+std::string ChartRow(std::string_view text) {
+  struct Glyph {
+    std::string_view utf8;
+    char cp437;
+  };
+  static constexpr Glyph kGlyphs[] = {
+      {"▀", '\xDF'}, {"▄", '\xDC'}, {"█", '\xDB'}, {"■", '\xFE'}, {"┤", '\xB4'},
+      {"│", '\xB3'}, {"└", '\xC0'}, {"┴", '\xC1'}, {"─", '\xC4'}, {"¢", '\x9B'},
+  };
+  std::string row;
+  while (!text.empty()) {
+    bool matched = false;
+    for (const Glyph& glyph : kGlyphs) {
+      if (text.substr(0, glyph.utf8.size()) == glyph.utf8) {
+        row += glyph.cp437;
+        text.remove_prefix(glyph.utf8.size());
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) {
+      row += text.front();
+      text.remove_prefix(1);
+    }
+  }
+  return Padded(row, 80);
+}
+
+// The sample family at 30 kW, where Small and Medium are both allowed, on
+// the worksheet with the keys spent; the chart is then opened on its own.
+struct ThirtyKw : TestProgram {
+  explicit ThirtyKw(std::int16_t monitorType) {
+    directory.CopySampleData();
+    Keys("{Enter}30{Enter}{Enter}5000{Enter}5{Enter}6{Enter}");
+    Run([&] { StartProgram(program); });
+    program.settings.monitorType = monitorType;
+  }
+  // Opens the chart with these keys and keeps the screen as it was at each
+  // wait for a key; true when the chart closed.
+  bool Chart(std::string_view keys) {
+    Keys(keys);
+    keyboard.OnWait([this](int) {
+      VideoMemory shot;
+      for (int row = 1; row <= kScreenRows; ++row) {
+        for (int column = 1; column <= kScreenColumns; ++column) {
+          const Cell cell = video.At(row, column);
+          shot.Put(VideoMemory::Offset(row, column), cell.character, cell.attribute);
+        }
+      }
+      waits.push_back(shot);
+    });
+    return Run([&] { ShowChartWindow(program); });
+  }
+  std::vector<VideoMemory> waits;
+};
+
+[[maybe_unused]]  // A row's attributes as letters: "." text, "y" yellow (title, Medium), "g"
+// light green (Small), "m" the customer, "W" bright white, "?" any other.
+std::string
+AttributeLetters(const VideoMemory& screen, int row) {
+  std::string letters;
+  for (const char attribute : screen.RowAttributes(row)) {
+    switch (static_cast<unsigned char>(attribute)) {
+      case 0x17:
+      case 0x07:
+        letters += '.';
+        break;
+      case 0x1E:
+        letters += 'y';
+        break;
+      case 0x1A:
+        letters += 'g';
+        break;
+      case 0x1D:
+        letters += 'm';
+        break;
+      case 0x1F:
+      case 0x0F:
+        letters += 'W';
+        break;
+      default:
+        letters += '?';
+        break;
+    }
+  }
+  return letters;
+}
+
+struct ChartRowCase {
+  const char* text;
+  const char* attributes;
+};
+
+void ExpectChartRows(const VideoMemory& screen, const ChartRowCase (&expected)[16]) {
+  for (int row = 10; row <= 25; ++row) {
+    EXPECT_EQ(screen.RowText(row), ChartRow(expected[row - 10].text)) << "row " << row;
+    EXPECT_EQ(AttributeLetters(screen, row), expected[row - 10].attributes) << "row " << row;
+  }
+}
+
+// Small is cheaper up to about 170 hours use, Medium from there on; the
+// customer, on Small at 167 hours, sits on the Small curve.
+TEST(ChartWindow, AverageCostAndTotalBillInColour) {
+  ThirtyKw t(1);
+  EXPECT_FALSE(t.Chart("{Tab}"));
+  ASSERT_EQ(t.waits.size(), 2u);
+  const ChartRowCase kAverageCost[16] = {
+      {" Average cost (¢/kWh) at 30 kW, standard method     Tab: total bill  Esc: close ",
+       "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy"},
+      {"     16┤   ▀▄                                                     ██ Small      ",
+       "...........?y.....................................................gg............"},
+      {"       │   ▀█                                                     ██ Medium     ",
+       "...........gy.....................................................yy............"},
+      {"       │     █▄▄                                                                ",
+       ".............ygg................................................................"},
+      {"     14┤      ▀▄▀▀▀▄▄■▄                                           ■  customer   ",
+       "..............yygggggmg...........................................m............."},
+      {"       │        ▀▄▄    ▀▀▀▄▄▄▄▄                                      at 167 h   ",
+       "................yyy....gggggggg................................................."},
+      {"       │           ▀▀▄▄▄       ▀▀▀▀▀▀▀▀▄▄▄▄▄▄▄▄                                 ",
+       "...................yyyyy.......gggggggggggggggg................................."},
+      {"     12┤                ▀▀▄▄                   ▀▀▀▀▀▀▀▀▀▀▀▀▄▄▄▄▄▄               ",
+       "........................yyyy...................gggggggggggggggggg..............."},
+      {"       │                    ▀▀▀▄▄▄▄▄                                            ",
+       "............................yyyyyyyy............................................"},
+      {"       │                            ▀▀▀▀▀▄▄▄▄                                   ",
+       "....................................yyyyyyyyy..................................."},
+      {"     10┤                                     ▀▀▀▀▀▀▀▄▄▄▄▄▄▄▄                    ",
+       ".............................................yyyyyyyyyyyyyyy...................."},
+      {"       │                                                    ▀▀▀▀▀               ",
+       "............................................................yyyyy..............."},
+      {"       │                                                                        ",
+       "................................................................................"},
+      {"      8┤                                                                        ",
+       "................................................................................"},
+      {"       └┴───────┴──────┴───────┴──────┴───────┴──────┴───────┴───               ",
+       "................................................................................"},
+      {"        0      100    200     300    400     500    600     700   hours use     ",
+       "................................................................................"},
+  };
+  ExpectChartRows(t.waits[0], kAverageCost);
+  const ChartRowCase kTotalBill[16] = {
+      {" Total bill ($) at 30 kW, standard method         Tab: average cost  Esc: close ",
+       "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy"},
+      {"   3000┤                                                          ██ Small      ",
+       "..................................................................gg............"},
+      {"       │                                                          ██ Medium     ",
+       "..................................................................yy............"},
+      {"   2500┤                                                   ▄▄▄▀▀▀               ",
+       "...........................................................gggggg..............."},
+      {"       │                                             ▄▄▄▀▀▀       ■  customer   ",
+       ".....................................................gggggg.......m............."},
+      {"   2000┤                                       ▄▄▄▀▀▀    ▄▄▄▄▄▀▀▀    at 167 h   ",
+       "...............................................gggggg....yyyyyyyy..............."},
+      {"       │                                  ▄▄▄▀▀   ▄▄▄▀▀▀▀                       ",
+       "..........................................ggggg...yyyyyyy......................."},
+      {"   1500┤                            ▄▄▄▀▀▀▄▄▄▄▀▀▀▀                              ",
+       "....................................ggggggyyyyyyyy.............................."},
+      {"       │                       ▄▄▄▀▀▄▄▀▀▀▀                                      ",
+       "...............................gggg?yyyyyy......................................"},
+      {"   1000┤                  ▄▄▀▀▀▄▀▀▀                                             ",
+       "..........................gg???yyyy............................................."},
+      {"       │             ■▄▀▀▀▀▀                                                    ",
+       ".....................my??yyy...................................................."},
+      {"    500┤        ▄▄▀▀▀▀                                                          ",
+       "................gy?yyy.........................................................."},
+      {"       │   ▄▄▄▀▀▀                                                               ",
+       "...........yyyyyy..............................................................."},
+      {"      0┤▀▀▀                                                                     ",
+       "........?yy....................................................................."},
+      {"       └┴───────┴──────┴───────┴──────┴───────┴──────┴───────┴───               ",
+       "................................................................................"},
+      {"        0      100    200     300    400     500    600     700   hours use     ",
+       "................................................................................"},
+  };
+  ExpectChartRows(t.waits[1], kTotalBill);
+}
+
+TEST(ChartWindow, MarksWithoutColours) {
+  const ChartRowCase kMonochrome[16] = {
+      {" Average cost (¢/kWh) at 30 kW, standard method     Tab: total bill  Esc: close ",
+       "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"},
+      {"     16┤   **                                                     ++ Small      ",
+       "................................................................................"},
+      {"       │   +*                                                     ** Medium     ",
+       "................................................................................"},
+      {"       │     *++                                                                ",
+       "................................................................................"},
+      {"     14┤      **+++++■+                                           ■  customer   ",
+       ".....................W............................................W............."},
+      {"       │        ***    ++++++++                                      at 167 h   ",
+       "................................................................................"},
+      {"       │           *****       ++++++++++++++++                                 ",
+       "................................................................................"},
+      {"     12┤                ****                   ++++++++++++++++++               ",
+       "................................................................................"},
+      {"       │                    ********                                            ",
+       "................................................................................"},
+      {"       │                            *********                                   ",
+       "................................................................................"},
+      {"     10┤                                     ***************                    ",
+       "................................................................................"},
+      {"       │                                                    *****               ",
+       "................................................................................"},
+      {"       │                                                                        ",
+       "................................................................................"},
+      {"      8┤                                                                        ",
+       "................................................................................"},
+      {"       └┴───────┴──────┴───────┴──────┴───────┴──────┴───────┴───               ",
+       "................................................................................"},
+      {"        0      100    200     300    400     500    600     700   hours use     ",
+       "................................................................................"},
+  };
+  ThirtyKw monochrome(2);
+  monochrome.Chart("");
+  ASSERT_EQ(monochrome.waits.size(), 1u);
+  ExpectChartRows(monochrome.waits[0], kMonochrome);
+
+  // The colour palette on a terminal that cannot show colours: the same marks.
+  ThirtyKw noColours(1);
+  noColours.keyboard.SetShowsColours(false);
+  noColours.Chart("");
+  ASSERT_EQ(noColours.waits.size(), 1u);
+  for (int row = 11; row <= 25; ++row) {
+    EXPECT_EQ(noColours.waits[0].RowText(row), ChartRow(kMonochrome[row - 10].text))
+        << "row " << row;
+  }
+}
+
+TEST(ChartWindow, AnyOtherKeyClosesOnTheWorksheetAsBefore) {
+  for (const char* key : {"{Esc}", "{F10}", "{Enter}", "x", "{Tab}{Tab}{F2}"}) {
+    ThirtyKw t(1);
+    VideoMemory before;
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        const Cell cell = t.video.At(row, column);
+        before.Put(VideoMemory::Offset(row, column), cell.character, cell.attribute);
+      }
+    }
+    const bool cursorShown = t.console.cursorVisible();
+    EXPECT_TRUE(t.Chart(key)) << key;
+    for (int row = 1; row <= kScreenRows; ++row) {
+      EXPECT_EQ(t.Row(row), before.RowText(row)) << key << " row " << row;
+      EXPECT_EQ(t.Attributes(row), before.RowAttributes(row)) << key << " row " << row;
+    }
+    EXPECT_EQ(t.program.state.lastKey, KEY_ESCAPE) << key;
+    EXPECT_EQ(t.console.cursorVisible(), cursorShown) << key;
+  }
+}
+
+// F9 on the worksheet and Esc: the same field is edited next, the inputs kept.
+TEST(ChartWindow, OpensOnF9AndGivesTheFieldBack) {
+  TestProgram t("{Enter}30{Enter}{Enter}5000{F9}{Esc}");
+  t.directory.CopySampleData();
+  t.Run([&] { StartProgram(t.program); });
+  EXPECT_EQ(t.program.state.currentField, 4);
+  EXPECT_EQ(t.program.inputs.energyKwh, 5000);
+  EXPECT_EQ(t.Text(10, 1, 20), std::string(20, ' '));
+}
+
+}  // namespace
+}  // namespace torve
