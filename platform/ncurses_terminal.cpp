@@ -121,7 +121,7 @@ class NcursesTerminal::Screen {
   void Beep();
   void Tone(double frequencyHz, double ticks);
   void Present();
-  bool ShowsColours() const { return colourMode_ != 0; }
+  bool ShowsColours() const { return description_.codes.colours != 0; }
 
  private:
   bool TooSmall() const { return rows_ < kFewestRows || columns_ < kScreenColumns; }
