@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/bill_arithmetic.h"
 #include "engine/bill_engine.h"
 #include "platform/runtime_error.h"
 
@@ -24,8 +25,7 @@ std::int32_t PointEnergy(std::int32_t hoursUse, std::int32_t billingDemandKw) {
 
 double TotalBillCentsPerKwh(double totalBill, std::int32_t energyKwh) {
   if (energyKwh == 0) return 0;
-  return static_cast<double>(std::floor(static_cast<long double>(totalBill) / energyKwh * 10000) /
-                             100);
+  return static_cast<double>(Floor(static_cast<long double>(totalBill) / energyKwh * 10000) / 100);
 }
 
 AverageCostCurve ComputeAverageCostCurve(const RateData& rates, const BillInputs& inputs,

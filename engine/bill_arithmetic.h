@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "state/bill_result.h"
 
@@ -8,6 +10,23 @@ namespace torve {
 
 // Money arithmetic shared by every method. Formulas take long double
 // intermediates; each result is stored as a double.
+
+// The largest whole number not above x, exactly as std::floor gives it, but
+// without switching the x87 rounding mode twice as floorl does (that switch is
+// most of a bill's time). Where long double has a 64-bit mantissa, adding and
+// taking away 2^63 rounds a smaller magnitude to a whole number; larger,
+// infinite and NaN values go to std::floor.
+inline long double Floor(long double x) {
+  if constexpr (std::numeric_limits<long double>::digits == 64) {
+    constexpr long double kTwoTo63 = 9223372036854775808.0L;
+    if (x > -kTwoTo63 && x < kTwoTo63) {
+      if (x == 0) return x;  // keeps the sign of a zero
+      const long double whole = x >= 0 ? (x + kTwoTo63) - kTwoTo63 : (x - kTwoTo63) + kTwoTo63;
+      return whole > x ? whole - 1 : whole;
+    }
+  }
+  return std::floor(x);
+}
 
 // floor(amount x 100 + 0.5) / 100: to the cent, halves up, floor also below 0.
 double RoundToCent(long double amount);

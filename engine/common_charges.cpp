@@ -25,9 +25,8 @@ void ComputeCommonCharges(const RateData& rates, const BillInputs& inputs, doubl
   bill.minBillDemandCharge = static_cast<double>(
       static_cast<long double>(rates.minBillDemandPrice[r]) * bill.minBillDemandKw);
   const long double demandAndReactive =
-      std::floor((static_cast<long double>(bill.minBillDemandCharge) + bill.excessReactiveCharge) *
-                     100 +
-                 0.5L) /
+      Floor((static_cast<long double>(bill.minBillDemandCharge) + bill.excessReactiveCharge) * 100 +
+            0.5L) /
       100;
   bill.minBillSubtotal = static_cast<double>(demandAndReactive + bill.fuelCost +
                                              rates.Cell(inputs.selectedRate, 1, 1, 1));
