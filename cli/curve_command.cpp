@@ -4,6 +4,7 @@
 #include "billing/average_cost_table.h"
 #include "cli/bill_request.h"
 #include "cli/csv_writer.h"
+#include "cli/curve_picture.h"
 #include "cli/output_format.h"
 #include "cli/quoted_bill.h"
 #include "cli/subcommands.h"
@@ -22,6 +23,7 @@ struct CurveOptions {
   BillOptions bill;
   std::string format;
   std::string output;
+  PictureOptions picture;
 };
 
 std::string CurveCsv(const AverageCostCurve& curve) {
@@ -65,7 +67,9 @@ int RunCurve(const CurveOptions& options, CommandLine& commandLine) {
   const AverageCostCurve curve =
       ComputeAverageCostCurve(request.family.rates, request.inputs, request.settings);
   std::string bytes;
-  if (options.format == "csv") {
+  if (std::optional<std::string> picture = CurvePicture(request, options.format, options.picture)) {
+    bytes = std::move(*picture);
+  } else if (options.format == "csv") {
     bytes = CurveCsv(curve);
   } else if (options.format == "json") {
     bytes = CurveJson(request, curve).dump(2) + "\n";
@@ -83,7 +87,8 @@ void AddCurveCommand(CLI::App& torve, CommandLine& commandLine) {
   CLI::App* curve = torve.add_subcommand(
       "curve", "The average-cost table of Ctrl+F4: the bill at hours uses 0 to 700");
   AddBillOptions(*curve, options->bill);
-  AddFormatOption(*curve, options->format, {"table", "csv", "json"});
+  AddFormatOption(*curve, options->format, {"table", "csv", "json", "svg", "png", "pdf"});
+  AddPictureOptions(*curve, options->picture);
   AddOutputOption(*curve, options->output);
   curve->callback([options, &commandLine] {
     commandLine.Run("curve", [&] { return RunCurve(*options, commandLine); });

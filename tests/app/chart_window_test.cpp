@@ -117,7 +117,7 @@ void ExpectChartRows(const VideoMemory& screen, const ChartRowCase (&expected)[1
   }
 }
 
-// Small is cheaper up to about 170 hours use, Medium from there on; the
+// Medium is cheaper from about 50 hours use on, Small below; the
 // customer, on Small at 167 hours, sits on the Small curve.
 TEST(ChartWindow, AverageCostAndTotalBillInColour) {
   ThirtyKw t(1);

@@ -1,0 +1,197 @@
+#include "pictures/chart_painter.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "chart/rate_styles.h"
+
+namespace torve {
+
+namespace {
+
+constexpr const char* kFont = "Sans";
+constexpr double kTitleSize = 0.045;  // of the height
+constexpr double kLabelSize = 0.030;
+constexpr double kLineWidth = 0.006;
+constexpr std::string_view kHoursTitle = "Hours use (hours)";
+constexpr std::string_view kAverageCostTitle = "Average cost (cents per kWh)";
+constexpr std::string_view kTotalBillTitle = "Total bill ($)";
+constexpr std::string_view kBreakEvenText = "break-even";
+constexpr std::string_view kCustomerText = "customer";
+
+struct LayoutDeleter {
+  void operator()(PangoLayout* layout) const { g_object_unref(layout); }
+};
+struct FontDeleter {
+  void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
+};
+
+// Text as text, through pango, anchored by its fractions of width and height
+// at (x, y): 0 left or top, 0.5 centre, 1 right or bottom.
+void Text(cairo_t* cr, std::string_view text, double size, double x, double y, double anchorX,
+          double anchorY, bool bold = false) {
+  std::unique_ptr<PangoLayout, LayoutDeleter> layout(pango_cairo_create_layout(cr));
+  std::unique_ptr<PangoFontDescription, FontDeleter> font(pango_font_description_new());
+  pango_font_description_set_family(font.get(), kFont);
+  pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);
+  if (bold) pango_font_description_set_weight(font.get(), PANGO_WEIGHT_BOLD);
+  pango_layout_set_font_description(layout.get(), font.get());
+  pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+  int width = 0;
+  int height = 0;
+  pango_layout_get_size(layout.get(), &width, &height);
+  cairo_move_to(cr, x - anchorX * width / PANGO_SCALE, y - anchorY * height / PANGO_SCALE);
+  pango_cairo_show_layout(cr, layout.get());
+  cairo_new_path(cr);
+}
+
+void Colour(cairo_t* cr, const PictureColour& colour) {
+  cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
+}
+
+struct Plot {
+  double left, top, right, bottom;
+  const ChartModel& model;
+  double X(double hours) const {
+    return left + (hours - model.hoursAxis.low) / (model.hoursAxis.high - model.hoursAxis.low) *
+                      (right - left);
+  }
+  double Y(double value) const {
+    return bottom - (value - model.valueAxis.low) / (model.valueAxis.high - model.valueAxis.low) *
+                        (bottom - top);
+  }
+};
+
+void Diamond(cairo_t* cr, double x, double y, double r) {
+  cairo_move_to(cr, x, y - r);
+  cairo_line_to(cr, x + r, y);
+  cairo_line_to(cr, x, y + r);
+  cairo_line_to(cr, x - r, y);
+  cairo_close_path(cr);
+}
+
+}  // namespace
+
+std::string LegendText(const ChartModel& model) {
+  std::string text;
+  for (const ChartSeries& series : model.series) text += series.rate.name + ", ";
+  if (!model.breakEvens.empty()) text += std::string(kBreakEvenText) + ", ";
+  if (model.customer && model.customer->onChart) text += std::string(kCustomerText) + ", ";
+  if (text.size() >= 2) text.resize(text.size() - 2);
+  return text;
+}
+
+void PaintChart(cairo_t* cr, const ChartModel& model, const std::string& title, double width,
+                double height) {
+  const double unit = std::min(width, height * 1.4);
+  const double label = kLabelSize * unit / 1.4;
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_rectangle(cr, 0, 0, width, height);
+  cairo_fill(cr);
+
+  const Plot plot{width * 0.10, height * 0.15, width * 0.80, height * 0.84, model};
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  Text(cr, title, kTitleSize * unit / 1.4, width / 2, height * 0.03, 0.5, 0, true);
+
+  // Grid, axes and ticks.
+  cairo_set_line_width(cr, kLineWidth * unit / 4);
+  for (const double tick : model.valueAxis.values) {
+    cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
+    cairo_move_to(cr, plot.left, plot.Y(tick));
+    cairo_line_to(cr, plot.right, plot.Y(tick));
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    Text(cr, TickLabel(tick, model.valueAxis.decimals), label, plot.left - label * 0.5,
+         plot.Y(tick), 1, 0.5);
+  }
+  for (const double tick : model.hoursAxis.values) {
+    cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
+    cairo_move_to(cr, plot.X(tick), plot.top);
+    cairo_line_to(cr, plot.X(tick), plot.bottom);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    Text(cr, TickLabel(tick, model.hoursAxis.decimals), label, plot.X(tick),
+         plot.bottom + label * 0.4, 0.5, 0);
+  }
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, kLineWidth * unit / 2.5);
+  cairo_rectangle(cr, plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top);
+  cairo_stroke(cr);
+  Text(cr, kHoursTitle, label, (plot.left + plot.right) / 2, plot.bottom + label * 2, 0.5, 0);
+  Text(cr, model.quantity == ChartQuantity::kAverageCost ? kAverageCostTitle : kTotalBillTitle,
+       label, width * 0.02, plot.top - label * 0.8, 0, 1);
+
+  // Curves, clipped to the plot.
+  cairo_save(cr);
+  cairo_rectangle(cr, plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top);
+  cairo_clip(cr);
+  cairo_set_line_width(cr, kLineWidth * unit);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (const ChartSeries& series : model.series) {
+    Colour(cr, StyleOfRate(series.rate.rate).picture);
+    bool drawing = false;
+    for (const ChartPoint& point : series.points) {
+      if (!point.value) {
+        drawing = false;
+        continue;
+      }
+      // Far above the axis a point is held just over it, for a steep entry.
+      const double y = std::max(plot.Y(*point.value), plot.top - height);
+      if (drawing) {
+        cairo_line_to(cr, plot.X(point.hoursUse), y);
+      } else {
+        cairo_move_to(cr, plot.X(point.hoursUse), y);
+        drawing = true;
+      }
+    }
+    cairo_stroke(cr);
+  }
+  const double marker = label * 0.45;
+  for (const BreakEvenMarker& breakEven : model.breakEvens) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    Diamond(cr, plot.X(breakEven.at.hoursUse), plot.Y(breakEven.at.value), marker);
+    cairo_fill(cr);
+  }
+  if (model.customer && model.customer->onChart) {
+    cairo_set_source_rgb(cr, 0.6, 0.0, 0.6);
+    cairo_arc(cr, plot.X(model.customer->at.hoursUse), plot.Y(model.customer->at.value), marker, 0,
+              2 * M_PI);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+
+  // Legend right of the plot.
+  const double legendX = plot.right + label;
+  double legendY = plot.top;
+  const double swatch = label * 1.5;
+  for (const ChartSeries& series : model.series) {
+    Colour(cr, StyleOfRate(series.rate.rate).picture);
+    cairo_set_line_width(cr, kLineWidth * unit);
+    cairo_move_to(cr, legendX, legendY + label / 2);
+    cairo_line_to(cr, legendX + swatch, legendY + label / 2);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    Text(cr, series.rate.name, label, legendX + swatch + label * 0.4, legendY + label / 2, 0, 0.5);
+    legendY += label * 1.6;
+  }
+  if (!model.breakEvens.empty()) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    Diamond(cr, legendX + swatch / 2, legendY + label / 2, marker);
+    cairo_fill(cr);
+    Text(cr, kBreakEvenText, label, legendX + swatch + label * 0.4, legendY + label / 2, 0, 0.5);
+    legendY += label * 1.6;
+  }
+  if (model.customer && model.customer->onChart) {
+    cairo_set_source_rgb(cr, 0.6, 0.0, 0.6);
+    cairo_arc(cr, legendX + swatch / 2, legendY + label / 2, marker, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    Text(cr, kCustomerText, label, legendX + swatch + label * 0.4, legendY + label / 2, 0, 0.5);
+  }
+}
+
+}  // namespace torve

@@ -1,0 +1,115 @@
+#include "pictures/chart_picture.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "pictures/chart_painter.h"
+
+namespace torve {
+
+namespace {
+
+cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextDeleter {
+  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+void Check(cairo_status_t status) {
+  if (status != CAIRO_STATUS_SUCCESS) {
+    throw std::runtime_error(std::string("cannot draw the chart: ") +
+                             cairo_status_to_string(status));
+  }
+}
+
+std::string XmlEscaped(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// cairo writes SVG text as glyph outlines: the title and the legend's names
+// go in as the picture's title and description, for search and screen readers.
+void NameSvg(std::string& svg, const std::string& title, const std::string& legend) {
+  const std::size_t open = svg.find("<svg");
+  if (open == std::string::npos) return;
+  const std::size_t end = svg.find('>', open);
+  if (end == std::string::npos) return;
+  svg.insert(end + 1, "\n<title>" + XmlEscaped(title) +
+                          "</title>\n<desc>Legend: " + XmlEscaped(legend) + "</desc>");
+}
+
+void Paint(cairo_surface_t* surface, const ChartModel& model, const std::string& title,
+           double width, double height) {
+  std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface));
+  PaintChart(cr.get(), model, title, width, height);
+  Check(cairo_status(cr.get()));
+}
+
+}  // namespace
+
+std::optional<PictureFormat> PictureFormatNamed(std::string_view name) {
+  if (name == "svg") return PictureFormat::kSvg;
+  if (name == "png") return PictureFormat::kPng;
+  if (name == "pdf") return PictureFormat::kPdf;
+  return std::nullopt;
+}
+
+std::string ChartPicture(const ChartModel& model, const std::string& title, PictureFormat format,
+                         int width, int height) {
+  if (width < 1 || height < 1) throw std::runtime_error("a picture needs a width and height");
+  std::string bytes;
+  switch (format) {
+    case PictureFormat::kSvg: {
+      Surface surface(cairo_svg_surface_create_for_stream(Append, &bytes, width, height));
+      Paint(surface.get(), model, title, width, height);
+      cairo_surface_finish(surface.get());
+      Check(cairo_surface_status(surface.get()));
+      NameSvg(bytes, title, LegendText(model));
+      break;
+    }
+    case PictureFormat::kPdf: {
+      Surface surface(cairo_pdf_surface_create_for_stream(Append, &bytes, width, height));
+      cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
+      Paint(surface.get(), model, title, width, height);
+      cairo_surface_finish(surface.get());
+      Check(cairo_surface_status(surface.get()));
+      break;
+    }
+    case PictureFormat::kPng: {
+      Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+      Check(cairo_surface_status(surface.get()));
+      Paint(surface.get(), model, title, width, height);
+      Check(cairo_surface_write_to_png_stream(surface.get(), Append, &bytes));
+      break;
+    }
+  }
+  return bytes;
+}
+
+}  // namespace torve

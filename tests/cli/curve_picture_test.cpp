@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/cli/cli_runner.h"
+#include "tests/support/test_program.h"
+
+namespace torve {
+namespace {
+
+using cli_testing::CliRun;
+using cli_testing::RunTorve;
+using testing::TempDirectory;
+
+// 30 kW, where Small and Medium are both allowed.
+std::vector<std::string> Curve(const TempDirectory& data, const std::string& format,
+                               const std::string& output) {
+  return {"curve", "--dir", data.path().string(), "--demand", "30", "--energy", "5000",
+          "--tax", "6",     "--format",           format,     "-o", output};
+}
+
+int Shell(const std::string& command) {
+  return std::system(command.c_str());
+}
+
+std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+TEST(CurvePicture, SvgIsXmlAndNamesEveryRate) {
+  TempDirectory data;
+  data.CopySampleData();
+  const std::string path = (data.path() / "curve.svg").string();
+  const CliRun run = RunTorve(Curve(data, "svg", path));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Shell("xmllint --noout '" + path + "'"), 0);
+  const std::string svg = data.Read("curve.svg");
+  EXPECT_NE(svg.find("<desc>Legend: Small, Medium, customer</desc>"), std::string::npos);
+  EXPECT_NE(svg.find("<title>Average cost at 30 kW for Sample Customer</title>"),
+            std::string::npos);
+}
+
+TEST(CurvePicture, PngHasTheSizeAskedFor) {
+  struct Case {
+    std::vector<std::string> size;
+    std::uint32_t width;
+    std::uint32_t height;
+  };
+  const Case kCases[] = {
+      {{}, 960, 600},
+      {{"--width", "320", "--height", "200"}, 320, 200},
+      {{"--width", "1", "--height", "3000"}, 1, 3000},
+  };
+  for (const Case& c : kCases) {
+    TempDirectory data;
+    data.CopySampleData();
+    std::vector<std::string> arguments = Curve(data, "png", (data.path() / "c.png").string());
+    arguments.insert(arguments.end(), c.size.begin(), c.size.end());
+    const CliRun run = RunTorve(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string png = data.Read("c.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(BigEndian(png, 16), c.width);
+    EXPECT_EQ(BigEndian(png, 20), c.height);
+  }
+}
+
+TEST(CurvePicture, PdfKeepsItsTextAndRenders) {
+  TempDirectory data;
+  data.CopySampleData();
+  const std::string path = (data.path() / "curve.pdf").string();
+  const CliRun run = RunTorve(Curve(data, "pdf", path));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string text = (data.path() / "curve.txt").string();
+  ASSERT_EQ(Shell("pdftotext '" + path + "' '" + text + "'"), 0);
+  const std::string words = data.Read("curve.txt");
+  for (const char* word : {"Small", "Medium", "customer", "Hours use", "Sample Customer"}) {
+    EXPECT_NE(words.find(word), std::string::npos) << word;
+  }
+  EXPECT_EQ(Shell("pdftoppm -r 30 -png '" + path + "' '" + (data.path() / "page").string() + "'"),
+            0);
+  EXPECT_FALSE(data.Read("page-1.png").empty());
+  EXPECT_EQ(Shell("pdfinfo '" + path + "' | grep -q 'Title: *Average cost at 30 kW for Sample'"),
+            0);
+}
+
+TEST(CurvePicture, SizesOutsideTheRangeAreBadUsage) {
+  TempDirectory data;
+  data.CopySampleData();
+  for (const char* width : {"0", "10001", "-5", "wide"}) {
+    std::vector<std::string> arguments = Curve(data, "png", (data.path() / "c.png").string());
+    arguments.insert(arguments.end(), {"--width", width});
+    EXPECT_EQ(RunTorve(arguments).status, 2) << width;
+  }
+}
+
+}  // namespace
+}  // namespace torve
