@@ -126,7 +126,7 @@ Json QuoteJson(const BillRequest& request, const QuotedBill& quote) {
   json["minimum_bill"] = bill.minimumBill;
   json["average_cost_cents_per_kwh"] =
       bill.averageCostShown ? ShownJson(bill.averageCostCents, kAverageCostDecimals) : Json();
-  json["hours_use"] = ShownHoursUse(bill.hoursUse);
+  json["hours_use"] = ShownJson(ShownHoursUse(bill.hoursUse), kHoursUseDecimals);
   json["load_factor_percent"] = quote.panel == BillPanel::kHoursInMonth
                                     ? ShownJson(bill.loadFactorPercent, kLoadFactorDecimals)
                                     : Json();
