@@ -3,6 +3,7 @@
 
 #include "cli/bill_request.h"
 #include "cli/output_format.h"
+#include "cli/quote_pdf.h"
 #include "cli/quoted_bill.h"
 #include "cli/subcommands.h"
 
@@ -14,13 +15,16 @@ struct QuoteOptions {
   BillOptions bill;
   std::string format;
   std::string output;
+  PdfOptions pdf;
 };
 
 int RunQuote(const QuoteOptions& options, CommandLine& commandLine) {
   const BillRequest request = ResolveBillRequest(options.bill);
   const QuotedBill quote = QuoteBill(request);
   std::string bytes;
-  if (options.format == "json") {
+  if (options.format == "pdf") {
+    bytes = QuotePdf(request, options.pdf);
+  } else if (options.format == "json") {
     bytes = QuoteJson(request, quote).dump(2) + "\n";
   } else if (options.format == "csv") {
     bytes = QuoteCsvHeader() + QuoteCsvRow(request, quote);
@@ -37,7 +41,8 @@ void AddQuoteCommand(CLI::App& torve, CommandLine& commandLine) {
   auto options = std::make_shared<QuoteOptions>();
   CLI::App* quote = torve.add_subcommand("quote", "One bill, itemised as the worksheet shows it");
   AddBillOptions(*quote, options->bill);
-  AddFormatOption(*quote, options->format, {"text", "json", "csv"});
+  AddFormatOption(*quote, options->format, {"text", "json", "csv", "pdf"});
+  AddPdfOptions(*quote, options->pdf);
   AddOutputOption(*quote, options->output);
   quote->callback([options, &commandLine] {
     commandLine.Run("quote", [&] { return RunQuote(*options, commandLine); });

@@ -1,0 +1,333 @@
+#include "pictures/pdf_report.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "billing/bill_lines.h"
+#include "chart/chart_of_inputs.h"
+#include "engine/bill_engine.h"
+#include "engine/rate_eligibility.h"
+#include "pictures/chart_painter.h"
+#include "platform/cp437.h"
+#include "screen/picture_format.h"
+#include "state/constants.h"
+
+namespace torve {
+
+namespace {
+
+// Page sizes in points.
+constexpr double kA4Width = 595.28;
+constexpr double kA4Height = 841.89;
+constexpr double kLetterWidth = 612;
+constexpr double kLetterHeight = 792;
+constexpr double kMargin = 56;
+constexpr double kBodySize = 10;
+constexpr double kHeadingSize = 14;
+constexpr double kLineGap = 1.45;
+constexpr double kChartHeight = 300;
+
+constexpr const char* kFont = "Sans";
+constexpr std::string_view kCompany = "QUILLONBROOKE COMPANY";
+constexpr std::string_view kWithText = " (with ";
+constexpr std::string_view kCalculationsText = ") CALCULATIONS";
+constexpr std::string_view kAnalysisForText = "Analysis for:";
+constexpr std::string_view kBillingPeriodText = "Billing period:";
+constexpr std::string_view kInputsText = "Inputs";
+constexpr std::string_view kBillText = "Bill";
+constexpr std::string_view kComparisonText = "Comparison of rates";
+constexpr std::string_view kChartText = "Average cost against hours use";
+constexpr std::string_view kTitlePrefix = "Analysis for ";
+constexpr std::string_view kSubTotalText = "Sub Total";
+constexpr std::string_view kTotalBillText = "Total Bill";
+constexpr std::string_view kMinimumBillText = "The minimum bill applies.";
+constexpr std::string_view kNoAverageCost = "-.-";
+
+constexpr std::string_view kMoneyPicture = "###,###,###,###.##";
+constexpr std::string_view kWholePicture = "###,###,###,###";
+constexpr std::string_view kCentsPicture = "#####.#";
+
+std::string Trimmed(std::string text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  const std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+std::string Money(double dollars) {
+  return Trimmed(FormatWithPicture(kMoneyPicture, dollars));
+}
+std::string Whole(double value) {
+  return Trimmed(FormatWithPicture(kWholePicture, value));
+}
+std::string Price(double price, int decimals) {
+  std::string picture = "####";
+  if (decimals > 0) picture += "." + std::string(static_cast<std::size_t>(decimals), '#');
+  return Trimmed(FormatWithPicture(picture, price));
+}
+std::string Cents(double cents) {
+  return Trimmed(FormatWithPicture(kCentsPicture, cents));
+}
+
+struct LayoutDeleter {
+  void operator()(PangoLayout* layout) const { g_object_unref(layout); }
+};
+struct FontDeleter {
+  void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
+};
+
+enum class Align { kLeft, kRight };
+
+struct Cell {
+  std::string text;
+  double x;  // the left edge, or the right edge for right-aligned text
+  Align align = Align::kLeft;
+};
+
+// Lines of text down a page, starting a new page when one is full.
+class Typesetter {
+ public:
+  Typesetter(cairo_t* cr, double width, double height) : cr_(cr), width_(width), height_(height) {}
+
+  double left() const { return kMargin; }
+  double right() const { return width_ - kMargin; }
+  double y() const { return y_; }
+
+  void Row(const std::vector<Cell>& cells, double size = kBodySize, bool bold = false) {
+    Need(size * kLineGap);
+    for (const Cell& cell : cells) Show(cell, size, bold);
+    y_ += size * kLineGap;
+  }
+  void Line(std::string_view text, double size = kBodySize, bool bold = false) {
+    Row({{std::string(text), left()}}, size, bold);
+  }
+  void Space(double points = kBodySize * 0.8) { y_ += points; }
+  void Rule() {
+    Need(kBodySize);
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    cairo_set_line_width(cr_, 0.6);
+    cairo_move_to(cr_, left(), y_ + kBodySize * 0.3);
+    cairo_line_to(cr_, right(), y_ + kBodySize * 0.3);
+    cairo_stroke(cr_);
+    y_ += kBodySize;
+  }
+  // Room for so many points, on a new page when this one has not.
+  void Need(double points) {
+    if (y_ + points > height_ - kMargin) NewPage();
+  }
+  void NewPage() {
+    cairo_show_page(cr_);
+    y_ = kMargin;
+  }
+  void Advance(double points) { y_ += points; }
+
+ private:
+  void Show(const Cell& cell, double size, bool bold) {
+    std::unique_ptr<PangoLayout, LayoutDeleter> layout(pango_cairo_create_layout(cr_));
+    std::unique_ptr<PangoFontDescription, FontDeleter> font(pango_font_description_new());
+    pango_font_description_set_family(font.get(), kFont);
+    pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);
+    if (bold) pango_font_description_set_weight(font.get(), PANGO_WEIGHT_BOLD);
+    pango_layout_set_font_description(layout.get(), font.get());
+    const std::string text = Cp437ToUtf8(cell.text);
+    pango_layout_set_text(layout.get(), text.c_str(), static_cast<int>(text.size()));
+    int width = 0;
+    int height = 0;
+    pango_layout_get_size(layout.get(), &width, &height);
+    const double x =
+        cell.align == Align::kRight ? cell.x - static_cast<double>(width) / PANGO_SCALE : cell.x;
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    cairo_move_to(cr_, x, y_);
+    pango_cairo_show_layout(cr_, layout.get());
+    cairo_new_path(cr_);
+  }
+
+  cairo_t* cr_;
+  double width_;
+  double height_;
+  double y_ = kMargin;
+};
+
+cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextDeleter {
+  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+
+void Check(cairo_status_t status) {
+  if (status != CAIRO_STATUS_SUCCESS) {
+    throw std::runtime_error(std::string("cannot write the PDF report: ") +
+                             cairo_status_to_string(status));
+  }
+}
+
+std::string RateScheduleName(const RateData& rates, std::int16_t rate) {
+  const auto index = static_cast<std::size_t>(rate);
+  return index < rates.rateScheduleNames.size() ? rates.rateScheduleNames[index] : "";
+}
+
+void Heading(Typesetter& page, const RateData& rates, const ReportSubject& subject) {
+  page.Row({{std::string(kCompany), page.left()}, {subject.date, page.right(), Align::kRight}},
+           kHeadingSize, true);
+  page.Line(RateScheduleName(rates, subject.inputs.selectedRate) + std::string(kWithText) +
+            subject.settings.fcrName + std::string(kCalculationsText));
+  page.Space();
+  const double valueX = page.left() + 100;
+  page.Row({{std::string(kAnalysisForText), page.left()}, {subject.inputs.customerName, valueX}},
+           kBodySize, true);
+  if (subject.servicePeriod.find_first_not_of(' ') != std::string::npos) {
+    page.Row({{std::string(kBillingPeriodText), page.left()}, {subject.servicePeriod, valueX}});
+  }
+  page.Rule();
+}
+
+void Inputs(Typesetter& page, const ReportSubject& subject, const BillResult& bill) {
+  const BillInputs& inputs = subject.inputs;
+  const double valueX = page.left() + 230;
+  const double unitX = valueX + 8;
+  auto item = [&](std::string label, std::string value, std::string unit) {
+    page.Row({{std::move(label), page.left() + 12},
+              {std::move(value), valueX, Align::kRight},
+              {std::move(unit), unitX}});
+  };
+  page.Line(kInputsText, kBodySize, true);
+  item("Billing Demand", Whole(inputs.billingDemandKw), "kW");
+  item("Energy Used", Whole(inputs.energyKwh), "kWh");
+  if (inputs.selectedRate != RATE_SMALL) {
+    item("Excess Reactive", Whole(inputs.excessReactiveRkva), "RKVA");
+  }
+  item("Tax Rate", inputs.taxPercentText, "%");
+  if (inputs.selectedRate == RATE_HLF) item("Hours In Month", Whole(inputs.hoursInMonth), "Hours");
+  page.Space(4);
+  item("Hours Use of Demand", Whole(bill.hoursUse), "Hours Use");
+  item("Average Energy Cost",
+       bill.averageCostShown ? Cents(bill.averageCostCents) : std::string(kNoAverageCost),
+       "Cents/kWh");
+  page.Rule();
+}
+
+void ItemisedBill(Typesetter& page, const RateData& rates, const ReportSubject& subject,
+                  const BillResult& bill) {
+  const std::vector<BillLine> lines = BillLinesOf(rates, subject.inputs, subject.settings, bill);
+  const BillPanel panel = PanelOf(subject.inputs, subject.settings, bill);
+  const double quantityX = page.left() + 250;
+  const double priceX = page.left() + 345;
+  const double amountX = page.right();
+  page.Line(kBillText, kBodySize, true);
+  bool subtotalShown = false;
+  for (const BillLine& line : lines) {
+    const bool afterSubtotal = line.label == "Rate Adjustment" || line.label == "Sales Tax";
+    if (afterSubtotal && !subtotalShown) {
+      page.Row({{std::string(kSubTotalText), page.left() + 12},
+                {Money(PanelSubtotal(panel, bill)), amountX, Align::kRight}});
+      subtotalShown = true;
+    }
+    std::string label = line.label;
+    if (line.label == "Rate Adjustment") label += " (" + rates.rateAdjName + ")";
+    if (line.label == "Sales Tax") label += " (" + subject.inputs.taxPercentText + "%)";
+    if (line.block > 0) label += ", block " + std::to_string(line.block);
+    if (line.step > 0) label += " step " + std::to_string(line.step);
+    std::vector<Cell> cells{{label, page.left() + 12}};
+    if (line.hasQuantity) {
+      cells.push_back(
+          {Whole(line.quantity) + " " + std::string(line.quantityUnit), quantityX, Align::kRight});
+    }
+    if (line.hasPrice) {
+      cells.push_back(
+          {"x " + Price(line.price, line.priceDecimals) + " " + std::string(line.priceUnit),
+           priceX + 90, Align::kRight});
+    }
+    const bool takenOff = line.label == "Rate Adjustment";
+    cells.push_back(
+        {takenOff ? "(" + Money(line.amount) + ")" : Money(line.amount), amountX, Align::kRight});
+    page.Row(cells);
+  }
+  page.Row({{std::string(kTotalBillText), page.left() + 12},
+            {"$" + Money(bill.payableTotal), amountX, Align::kRight}},
+           kBodySize, true);
+  if (bill.minimumBill) page.Line(kMinimumBillText);
+}
+
+void Comparison(Typesetter& page, const RateData& rates, const ReportSubject& subject) {
+  const AllowedRates allowed = AllowedRatesFor(subject.inputs.billingDemandKw);
+  const double totalX = page.left() + 260;
+  const double averageX = page.left() + 400;
+  page.Line(kComparisonText, kBodySize, true);
+  page.Row({{"Rate", page.left() + 12},
+            {"Total Bill", totalX, Align::kRight},
+            {"Cents per kWh of the bill", averageX, Align::kRight}});
+  for (std::int16_t rate = allowed.lowest; rate <= allowed.highest; ++rate) {
+    BillInputs inputs = subject.inputs;
+    inputs.selectedRate = rate;
+    const BillResult bill = ComputeBill(rates, inputs, subject.settings);
+    const std::string average =
+        inputs.energyKwh > 0 ? Cents(bill.payableTotal / inputs.energyKwh * 100) : "-.-";
+    const auto index = static_cast<std::size_t>(rate);
+    std::string name = index < subject.rateNames.size() ? subject.rateNames[index] : "";
+    if (rate == subject.inputs.selectedRate) name += " (chosen)";
+    page.Row({{name, page.left() + 12},
+              {"$" + Money(bill.payableTotal), totalX, Align::kRight},
+              {average, averageX, Align::kRight}});
+  }
+  page.Rule();
+}
+
+}  // namespace
+
+std::optional<Paper> PaperNamed(std::string_view name) {
+  if (name == "a4") return Paper::kA4;
+  if (name == "letter") return Paper::kLetter;
+  return std::nullopt;
+}
+
+std::string PdfReport(const RateData& rates, const ReportSubject& given, Paper paper) {
+  ReportSubject subject = given;
+  subject.inputs = NormalisedInputs(subject.inputs);
+  const BillResult bill = ComputeBill(rates, subject.inputs, subject.settings);
+  const double width = paper == Paper::kA4 ? kA4Width : kLetterWidth;
+  const double height = paper == Paper::kA4 ? kA4Height : kLetterHeight;
+
+  std::string bytes;
+  std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+      cairo_pdf_surface_create_for_stream(Append, &bytes, width, height));
+  const std::string title = std::string(kTitlePrefix) + Cp437ToUtf8(subject.inputs.customerName);
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
+  {
+    std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
+    Typesetter page(cr.get(), width, height);
+    Heading(page, rates, subject);
+    Inputs(page, subject, bill);
+    ItemisedBill(page, rates, subject, bill);
+    page.Space();
+    // The comparison and the chart together, on this page when they fit.
+    page.Need(kChartHeight + kBodySize * kLineGap * 8);
+    Comparison(page, rates, subject);
+    page.Line(kChartText, kBodySize, true);
+    page.Need(kChartHeight);
+    const ChartModel chart = ChartOfInputs(rates, subject.inputs, subject.settings,
+                                           subject.rateNames, ChartQuantity::kAverageCost);
+    cairo_save(cr.get());
+    cairo_translate(cr.get(), page.left(), page.y());
+    PaintChart(cr.get(), chart, Cp437ToUtf8(subject.inputs.customerName),
+               page.right() - page.left(), kChartHeight);
+    cairo_restore(cr.get());
+    Check(cairo_status(cr.get()));
+  }
+  cairo_surface_finish(surface.get());
+  Check(cairo_surface_status(surface.get()));
+  return bytes;
+}
+
+}  // namespace torve

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/cli/cli_runner.h"
+#include "tests/support/test_program.h"
+
+namespace torve {
+namespace {
+
+using cli_testing::CliRun;
+using cli_testing::RunTorve;
+using testing::TempDirectory;
+
+int Shell(const std::string& command) {
+  return std::system(command.c_str());
+}
+
+// An amount as the report writes it: grouped by threes, two decimals.
+std::string Grouped(double amount) {
+  char digits[64];
+  std::snprintf(digits, sizeof digits, "%.2f", std::fabs(amount));
+  std::string whole(digits, std::string(digits).find('.'));
+  std::string grouped;
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
+    grouped += whole[i];
+  }
+  return (amount < 0 ? "-" : "") + grouped + (digits + whole.size());
+}
+
+struct Quote {
+  nlohmann::json json;
+  std::string text;  // pdftotext of the PDF report
+  int pages = 0;
+  std::string pageSize;
+};
+
+Quote QuoteBoth(const TempDirectory& data, std::vector<std::string> options) {
+  std::vector<std::string> arguments = {"quote", "--dir", data.path().string()};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  std::vector<std::string> json = arguments;
+  json.insert(json.end(), {"--format", "json"});
+  const CliRun jsonRun = RunTorve(json);
+  EXPECT_EQ(jsonRun.status, 0) << jsonRun.err;
+
+  const std::string pdf = (data.path() / "quote.pdf").string();
+  std::vector<std::string> report = arguments;
+  report.insert(report.end(), {"--format", "pdf", "-o", pdf});
+  const CliRun pdfRun = RunTorve(report);
+  EXPECT_EQ(pdfRun.status, 0) << pdfRun.err;
+  EXPECT_EQ(pdfRun.out, "");
+
+  Quote quote;
+  quote.json = nlohmann::json::parse(jsonRun.out);
+  EXPECT_EQ(Shell("pdftotext -layout '" + pdf + "' '" + pdf + ".txt'"), 0);
+  quote.text = data.Read("quote.pdf.txt");
+  EXPECT_EQ(Shell("pdfinfo '" + pdf + "' > '" + pdf + ".info'"), 0);
+  const std::string info = data.Read("quote.pdf.info");
+  const std::size_t pages = info.find("Pages:");
+  if (pages != std::string::npos) quote.pages = std::atoi(info.c_str() + pages + 6);
+  const std::size_t size = info.find("Page size:");
+  if (size != std::string::npos) quote.pageSize = info.substr(size, info.find('\n', size) - size);
+  // Every page renders.
+  EXPECT_EQ(Shell("pdftoppm -r 20 -png '" + pdf + "' '" + (data.path() / "page").string() + "'"),
+            0);
+  for (int page = 1; page <= quote.pages; ++page) {
+    EXPECT_FALSE(data.Read("page-" + std::to_string(page) + ".png").empty()) << page;
+  }
+  return quote;
+}
+
+// The same customer, items and totals as the JSON quote: a Medium bill, a
+// Small minimum bill, the HLF rate; with a service period and each paper.
+TEST(QuotePdf, HoldsTheItemsAndTotalsOfTheJsonQuote) {
+  struct Case {
+    std::vector<std::string> options;
+    const char* pageSize;
+  };
+  const Case kCases[] = {
+      {{"--demand", "250", "--energy", "50000", "--rkva", "5", "--tax", "6"}, "595.28 x 841.89"},
+      {{"--demand", "20", "--energy", "100", "--customer", "Corner Shop", "--paper", "letter"},
+       "612 x 792"},
+      {{"--demand", "12000", "--energy", "5000000", "--rate", "hlf", "--period", "Nov 2026"},
+       "595.28 x 841.89"},
+  };
+  for (const Case& c : kCases) {
+    TempDirectory data;
+    data.CopySampleData();
+    const Quote quote = QuoteBoth(data, c.options);
+    const std::string& text = quote.text;
+    const std::string customer = quote.json["customer"];
+    EXPECT_NE(text.find("Analysis for:"), std::string::npos);
+    EXPECT_NE(text.find(customer), std::string::npos) << customer;
+    for (const auto& line : quote.json["lines"]) {
+      const std::string label = line["label"];
+      EXPECT_NE(text.find(label), std::string::npos) << label;
+      EXPECT_NE(text.find(Grouped(line["amount"])), std::string::npos)
+          << label << " " << Grouped(line["amount"]);
+    }
+    EXPECT_NE(text.find("$" + Grouped(quote.json["total"])), std::string::npos)
+        << Grouped(quote.json["total"]);
+    EXPECT_NE(text.find(Grouped(quote.json["subtotal"])), std::string::npos);
+    EXPECT_NE(text.find("Comparison of rates"), std::string::npos);
+    EXPECT_GE(quote.pages, 1);
+    EXPECT_NE(quote.pageSize.find(c.pageSize), std::string::npos) << quote.pageSize;
+    if (std::find(c.options.begin(), c.options.end(), "--period") != c.options.end()) {
+      EXPECT_NE(text.find("Nov 2026"), std::string::npos);
+    }
+  }
+}
+
+TEST(QuotePdf, CustomerInTheTitleMetadata) {
+  TempDirectory data;
+  data.CopySampleData();
+  const std::string pdf = (data.path() / "q.pdf").string();
+  const CliRun run = RunTorve({"quote", "--dir", data.path().string(), "--customer", "Acme & Sons",
+                               "--format", "pdf", "-o", pdf});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Shell("pdfinfo '" + pdf + "' | grep -q '^Title: *Analysis for Acme & Sons$'"), 0);
+}
+
+TEST(QuotePdf, UnknownPaperIsBadUsage) {
+  TempDirectory data;
+  data.CopySampleData();
+  const CliRun run =
+      RunTorve({"quote", "--dir", data.path().string(), "--format", "pdf", "--paper", "a5"});
+  EXPECT_EQ(run.status, 2);
+}
+
+}  // namespace
+}  // namespace torve
