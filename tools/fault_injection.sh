@@ -95,12 +95,7 @@ prepare() {
       ;;
     table)
       printf 'an earlier table\r\n' >"$TORVE_WORK/kw250"
-      send_keys Enter
-      send_text 250
-      send_keys Enter Enter
-      send_text 50000
-      send_keys Enter
-      wait_for_text "(up to 50000 kWh)"
+      type_medium_bill
       ;;
   esac
 }

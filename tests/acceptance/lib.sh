@@ -97,6 +97,16 @@ start_torve() {
   start_pane -c "$TORVE_WORK" env "$@" "$binary"
 }
 
+# From the worksheet's first field: a Medium customer of 250 kW and 50000 kWh.
+type_medium_bill() {
+  send_keys Enter
+  send_text 250
+  send_keys Enter Enter
+  send_text 50000
+  send_keys Enter
+  wait_for_text "(up to 50000 kWh)"
+}
+
 # send_keys key...: tmux key names (F1, C-F4, Enter, Escape, Up, ...).
 send_keys() { tmux_ send-keys -t "$TEST_SESSION" "$@"; }
 # send_text text: the characters of a text, as typed.

@@ -16,16 +16,6 @@ start_worksheet() {
   wait_for_text "Total Bill"
 }
 
-# A Medium customer of 250 kW and 50000 kWh.
-medium_bill() {
-  send_keys Enter
-  send_text 250
-  send_keys Enter Enter
-  send_text 50000
-  send_keys Enter
-  wait_for_text "(up to 50000 kWh)"
-}
-
 # The error window with its headline; after a key the worksheet is back and the
 # program still runs.
 shows_error_and_goes_on() {
@@ -36,7 +26,7 @@ shows_error_and_goes_on() {
 }
 
 report_past_the_limit() {
-  start_worksheet "$limited" && medium_bill || return 1
+  start_worksheet "$limited" && type_medium_bill || return 1
   send_keys F2
   wait_for_text "PRINT MENU" || return 1
   send_keys Enter
@@ -49,7 +39,7 @@ report_past_the_limit() {
 }
 
 table_past_the_limit() {
-  start_worksheet "$limited" && medium_bill || return 1
+  start_worksheet "$limited" && type_medium_bill || return 1
   send_keys C-F4
   shows_error_and_goes_on "DISK FULL" || return 1
   # The defaults are small enough to be saved under the limit.

@@ -1,9 +1,7 @@
 #include "billing/average_cost.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -178,20 +176,13 @@ TEST(AverageCostTable, NameTakenByADirectoryRaisesItsError) {
 TEST(AverageCostTable, FullDiskRaisesItsErrorAndKeepsTheEnergy) {
   auto t = NewProgram();
   SetBill(t->program, 2, 250, 12345);
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = before;
-  small.rlim_cur = 100;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  testing::ScopedFileSizeLimit limit(100);
   try {
     ExportAverageCostTable(t->program);
     ADD_FAILURE() << "no error raised";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.number(), kErrorDiskFull);
   }
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, previousHandler);
   EXPECT_EQ(t->program.inputs.energyKwh, 12345);
 }
 

@@ -1,14 +1,11 @@
 #include "platform/dos_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "platform/runtime_error.h"
 #include "tests/support/test_program.h"
@@ -17,16 +14,9 @@ namespace torve {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ErrorNumberOf;
+using testing::ScopedFileSizeLimit;
 using testing::TempDirectory;
-
-int ErrorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const RuntimeError& error) {
-    return error.number();
-  }
-  return 0;
-}
 
 std::vector<std::string> Sorted(std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
@@ -131,15 +121,15 @@ TEST(DosFilesTest, FailuresAreRunTimeErrors) {
   TempDirectory directory;
   directory.Write("THERE.DAT", "x");
   DosFileSystem files(directory.path());
-  EXPECT_EQ(ErrorOf([&] { files.ReadFile("MISSING.DAT"); }), kErrorFileNotFound);
-  EXPECT_EQ(ErrorOf([&] { files.ReadFile("NODIR\\X.DAT"); }), kErrorPathNotFound);
-  EXPECT_EQ(ErrorOf([&] { files.WriteFile("NODIR\\X.DAT", "x"); }), kErrorPathNotFound);
-  EXPECT_EQ(ErrorOf([&] { files.ReplaceFile("NODIR\\X.DAT", "x"); }), kErrorPathNotFound);
-  EXPECT_EQ(ErrorOf([&] { files.ReadFile("THERE.DAT\\X.DAT"); }), kErrorPathNotFound);
-  EXPECT_EQ(ErrorOf([&] { files.ReadFile("C:THERE.DAT"); }), kErrorPathNotFound);
-  EXPECT_EQ(ErrorOf([&] { files.WriteFile("A:\\OUT.PRN", "x"); }), kErrorPathNotFound);
-  EXPECT_EQ(ErrorOf([&] { files.ReadFile(""); }), kErrorBadFileName);
-  EXPECT_EQ(ErrorOf([&] { files.WriteFile("DIR\\", "x"); }), kErrorBadFileName);
+  EXPECT_EQ(ErrorNumberOf([&] { files.ReadFile("MISSING.DAT"); }), kErrorFileNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { files.ReadFile("NODIR\\X.DAT"); }), kErrorPathNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { files.WriteFile("NODIR\\X.DAT", "x"); }), kErrorPathNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { files.ReplaceFile("NODIR\\X.DAT", "x"); }), kErrorPathNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { files.ReadFile("THERE.DAT\\X.DAT"); }), kErrorPathNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { files.ReadFile("C:THERE.DAT"); }), kErrorPathNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { files.WriteFile("A:\\OUT.PRN", "x"); }), kErrorPathNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { files.ReadFile(""); }), kErrorBadFileName);
+  EXPECT_EQ(ErrorNumberOf([&] { files.WriteFile("DIR\\", "x"); }), kErrorBadFileName);
 }
 
 TEST(DosFilesTest, ReadOnlyDirectoryRefusesWrites) {
@@ -153,8 +143,8 @@ TEST(DosFilesTest, ReadOnlyDirectoryRefusesWrites) {
     if (probe) GTEST_SKIP() << "permissions are not enforced for this user";
   }
   DosFileSystem files(locked);
-  EXPECT_EQ(ErrorOf([&] { files.WriteFile("OUT.PRN", "x"); }), kErrorPermissionDenied);
-  EXPECT_EQ(ErrorOf([&] { files.ReplaceFile("DEFAULT.DAT", "x"); }), kErrorPermissionDenied);
+  EXPECT_EQ(ErrorNumberOf([&] { files.WriteFile("OUT.PRN", "x"); }), kErrorPermissionDenied);
+  EXPECT_EQ(ErrorNumberOf([&] { files.ReplaceFile("DEFAULT.DAT", "x"); }), kErrorPermissionDenied);
 }
 
 TEST(DosFilesTest, ReplaceFileSwapsInTheNewContents) {
@@ -174,15 +164,11 @@ TEST(DosFilesTest, ReplaceFileKeepsTheOldFileWhenTheWriteFails) {
   TempDirectory directory;
   directory.Write("DEFAULT.DAT", "the stored defaults");
   DosFileSystem files(directory.path());
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = before;
-  small.rlim_cur = 8;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int error = ErrorOf([&] { files.ReplaceFile("default.dat", std::string(4096, 'n')); });
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, previousHandler);
+  int error = 0;
+  {
+    ScopedFileSizeLimit limit(8);
+    error = ErrorNumberOf([&] { files.ReplaceFile("default.dat", std::string(4096, 'n')); });
+  }
   EXPECT_EQ(error, kErrorDiskFull);
   EXPECT_EQ(directory.Read("DEFAULT.DAT"), "the stored defaults");
   EXPECT_EQ(EntriesOf(directory.path()), std::vector<std::string>{"DEFAULT.DAT"});
@@ -199,7 +185,8 @@ TEST(DosFilesTest, OutputFileWritesInPieces) {
     file.Close();
   }
   EXPECT_EQ(directory.Read("KW250"), "0,1\r\n1,2\r\n");
-  EXPECT_EQ(ErrorOf([&] { OutputFile file(directory.path() / "none" / "x"); }), kErrorPathNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { OutputFile file(directory.path() / "none" / "x"); }),
+            kErrorPathNotFound);
 }
 
 TEST(DosFilesTest, ErrnoMapping) {

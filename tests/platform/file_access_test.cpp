@@ -8,7 +8,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,15 +55,7 @@ TEST(ReplaceFile, LeavesAReadOnlyFileAsItWas) {
 }
 
 namespace fs = std::filesystem;
-
-int ErrorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const RuntimeError& error) {
-    return error.number();
-  }
-  return 0;
-}
+using testing::ErrorNumberOf;
 
 std::vector<std::string> EntriesOf(const fs::path& directory) {
   std::vector<std::string> names;
@@ -86,8 +77,9 @@ TEST(OutputFile, RefusesALinkAtItsOwnName) {
   DosFileSystem files(directory.path());
   for (const char* name : {"TEMP.PRN", "kw250"}) {
     fs::create_symlink(victim, directory.path() / name);
-    EXPECT_EQ(ErrorOf([&] { OutputFile file(files, name); }), kErrorPermissionDenied) << name;
-    EXPECT_EQ(ErrorOf([&] { files.WriteFile(name, "report"); }), kErrorPermissionDenied) << name;
+    EXPECT_EQ(ErrorNumberOf([&] { OutputFile file(files, name); }), kErrorPermissionDenied) << name;
+    EXPECT_EQ(ErrorNumberOf([&] { files.WriteFile(name, "report"); }), kErrorPermissionDenied)
+        << name;
   }
   EXPECT_EQ(directory.Read("victim"), "precious");
   files.WriteFile("LINKED\\TEMP.PRN", "report");
@@ -125,7 +117,7 @@ TEST(ReplaceFile, RewritesInPlaceInAReadOnlyFolder) {
   files.ReplaceFile("DEFAULT.DAT", "new");
   EXPECT_EQ(directory.Read("LOCKED/DEFAULT.DAT"), "new");
   EXPECT_EQ(EntriesOf(folder), std::vector<std::string>{"DEFAULT.DAT"});
-  EXPECT_EQ(ErrorOf([&] { files.ReplaceFile("OTHER.DAT", "x"); }), kErrorPermissionDenied);
+  EXPECT_EQ(ErrorNumberOf([&] { files.ReplaceFile("OTHER.DAT", "x"); }), kErrorPermissionDenied);
 }
 
 // Killed part-way through writing (here by the file-size signal), a save leaves

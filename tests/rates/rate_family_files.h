@@ -13,16 +13,6 @@ namespace torve::testing {
 
 inline constexpr const char* CRLF = "\r\n";
 
-// The number of the RuntimeError an operation raises, 0 when it raises none.
-inline int ErrorNumberOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const RuntimeError& error) {
-    return error.number();
-  }
-  return 0;
-}
-
 inline std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
 }

@@ -5,9 +5,33 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/runtime_error.h"
+
 namespace torve::testing {
 
 namespace fs = std::filesystem;
+
+int ErrorNumberOf(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const RuntimeError& error) {
+    return error.number();
+  }
+  return 0;
+}
+
+ScopedFileSizeLimit::ScopedFileSizeLimit(rlim_t bytes) {
+  ::getrlimit(RLIMIT_FSIZE, &before_);
+  previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = before_;
+  limited.rlim_cur = bytes;
+  if (::setrlimit(RLIMIT_FSIZE, &limited) != 0) throw std::runtime_error("no file-size limit");
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit() {
+  ::setrlimit(RLIMIT_FSIZE, &before_);
+  std::signal(SIGXFSZ, previousHandler_);
+}
 
 TempDirectory::TempDirectory() {
   std::random_device random;
@@ -52,7 +76,9 @@ void TempDirectory::CopySampleData() const {
   }
 }
 
-TestProgram::TestProgram(std::string_view script) { keyboard.Append(script); }
+TestProgram::TestProgram(std::string_view script) {
+  keyboard.Append(script);
+}
 
 std::string Padded(std::string_view text, std::size_t length) {
   std::string result(text.substr(0, std::min(text.size(), length)));

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +15,23 @@
 #include "state/program.h"
 
 namespace torve::testing {
+
+// The number of the RuntimeError an operation raises, 0 when it raises none.
+int ErrorNumberOf(const std::function<void()>& operation);
+
+// While it lives, a file may grow to `bytes` only; a write past that fails
+// with EFBIG (SIGXFSZ ignored), as on a full disk.
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(rlim_t bytes);
+  ~ScopedFileSizeLimit();
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  void (*previousHandler_)(int) = SIG_DFL;
+};
 
 // A fresh temporary directory, removed with the object.
 class TempDirectory {
