@@ -1,5 +1,9 @@
 #include "cli/csv_writer.h"
 
+#include <charconv>
+
+#include "screen/shown_number.h"
+
 namespace torve::cli {
 
 namespace {
@@ -11,35 +15,54 @@ constexpr char kFormulaGuard = '\'';
 
 }  // namespace
 
-std::string CsvTextField(std::string_view text) {
+void AppendCsvTextField(std::string& out, std::string_view text) {
   const bool formula = !text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos;
   if (!formula && text.find_first_of(kNeedsQuoting) == std::string_view::npos) {
-    return std::string(text);
+    out += text;
+    return;
   }
-  std::string field(1, kQuote);
-  if (formula) field += kFormulaGuard;
+  out += kQuote;
+  if (formula) out += kFormulaGuard;
   for (const char c : text) {
-    if (c == kQuote) field += kQuote;
-    field += c;
+    if (c == kQuote) out += kQuote;
+    out += c;
   }
-  field += kQuote;
+  out += kQuote;
+}
+
+std::string CsvTextField(std::string_view text) {
+  std::string field;
+  AppendCsvTextField(field, text);
   return field;
 }
 
 void CsvLine::Separate() {
-  if (!first_) line_ += ',';
+  if (!first_) *out_ += ',';
   first_ = false;
 }
 
 CsvLine& CsvLine::Text(std::string_view text) {
   Separate();
-  line_ += CsvTextField(text);
+  AppendCsvTextField(*out_, text);
   return *this;
 }
 
 CsvLine& CsvLine::Number(std::string_view text) {
   Separate();
-  line_ += text;
+  *out_ += text;
+  return *this;
+}
+
+CsvLine& CsvLine::Integer(std::int64_t value) {
+  Separate();
+  char buffer[24];
+  out_->append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+  return *this;
+}
+
+CsvLine& CsvLine::Shown(double value, int decimals) {
+  Separate();
+  AppendShownNumber(*out_, value, decimals);
   return *this;
 }
 

@@ -1,35 +1,51 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace torve::cli {
 
 // One line of CSV output (RFC 4180): fields joined by commas, '.' as the
-// decimal point whatever the locale, ended by LF.
+// decimal point whatever the locale, ended by LF. A line either builds its own
+// text (str()) or is added straight to an output buffer (End()), which is what
+// a batch of millions of rows does.
 class CsvLine {
  public:
+  CsvLine() : out_(&own_) {}
+  explicit CsvLine(std::string& out) : out_(&out) {}
+  CsvLine(const CsvLine&) = delete;
+  CsvLine& operator=(const CsvLine&) = delete;
+
   // A text field: quoted when it holds a comma, a quote, CR or LF (a quote
   // doubled inside); a text a spreadsheet would run as a formula (one that
   // begins with =, +, -, @, a tab or CR) is quoted with an apostrophe first.
   CsvLine& Text(std::string_view text);
   // A number already in its text form ("1289.02"), written as it stands.
   CsvLine& Number(std::string_view text);
+  // A whole number.
+  CsvLine& Integer(std::int64_t value);
+  // A number as a picture with that many decimals shows it (ShownNumberText).
+  CsvLine& Shown(double value, int decimals);
   // true as 1, false as 0.
   CsvLine& Flag(bool value);
   // An empty field.
   CsvLine& Empty();
 
-  // The line with its LF.
-  std::string str() const { return line_ + "\n"; }
+  // The line with its LF, for a line that builds its own text.
+  std::string str() const { return own_ + "\n"; }
+  // Ends a line added to an output buffer.
+  void End() { *out_ += '\n'; }
 
  private:
   void Separate();
-  std::string line_;
+  std::string own_;
+  std::string* out_;
   bool first_ = true;
 };
 
 // A text as a CSV field, by the rules of CsvLine::Text.
 std::string CsvTextField(std::string_view text);
+void AppendCsvTextField(std::string& out, std::string_view text);
 
 }  // namespace torve::cli

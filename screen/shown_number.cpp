@@ -1,5 +1,7 @@
 #include "screen/shown_number.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 
 #include "screen/number_text.h"
@@ -7,7 +9,70 @@
 
 namespace torve {
 
+namespace {
+
+constexpr int kSignificantDigits = 16;
+// Kept digits of a whole number that cannot overflow 64 bits, one added.
+constexpr int kMostKeptDigits = 18;
+
+// The value in units of the last decimal shown, rounded as ShownNumberTextByDigits
+// rounds it; false where the kept digits would not fit.
+bool ShownUnits(double magnitude, int decimals, std::uint64_t& units) {
+  if (magnitude == 0) {
+    units = 0;
+    return true;
+  }
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                    std::chars_format::scientific, kSignificantDigits - 1);
+  // "d.ddddddddddddddde+XX"
+  const char* exponentAt = buffer + kSignificantDigits + 1;
+  if (result.ptr <= exponentAt || *exponentAt != 'e') return false;
+  int exponent = 0;
+  const char* exponentDigits = exponentAt + (exponentAt[1] == '+' ? 2 : 1);
+  if (std::from_chars(exponentDigits, result.ptr, exponent).ec != std::errc()) return false;
+  char digits[kSignificantDigits];
+  digits[0] = buffer[0];
+  for (int i = 1; i < kSignificantDigits; ++i) digits[i] = buffer[i + 1];
+
+  // Digit i stands at 10^(exponent - i); the last one shown is at 10^-decimals.
+  const int kept = exponent + decimals + 1;
+  if (kept > kMostKeptDigits) return false;
+  units = 0;
+  for (int i = 0; i < kept; ++i)
+    units = units * 10 + (i < kSignificantDigits ? digits[i] - '0' : 0);
+  if (kept >= 0 && kept < kSignificantDigits && digits[kept] >= '5') ++units;
+  return true;
+}
+
+}  // namespace
+
+void AppendShownNumber(std::string& out, double value, int decimals) {
+  std::uint64_t units = 0;
+  if (!std::isfinite(value) || decimals < 0 || decimals > kMostKeptDigits ||
+      !ShownUnits(std::fabs(value), decimals, units)) {
+    out += ShownNumberTextByDigits(value, decimals);
+    return;
+  }
+  if (std::signbit(value) && units != 0) out += '-';
+  std::uint64_t scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  char buffer[24];
+  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, units / scale).ptr);
+  if (decimals == 0) return;
+  out += '.';
+  const auto fraction = std::to_chars(buffer, buffer + sizeof buffer, units % scale).ptr - buffer;
+  out.append(static_cast<std::size_t>(decimals - fraction), '0');
+  out.append(buffer, static_cast<std::size_t>(fraction));
+}
+
 std::string ShownNumberText(double value, int decimals) {
+  std::string text;
+  AppendShownNumber(text, value, decimals);
+  return text;
+}
+
+std::string ShownNumberTextByDigits(double value, int decimals) {
   const RoundedDigits digits(NumberText(value), decimals);
   std::string text;
   const std::int64_t count = digits.IntegerDigitCount();

@@ -10,4 +10,12 @@ namespace torve {
 // zero has no minus sign. 1289.017 with 2 decimals -> "1289.02", -0.004 -> "0.00".
 std::string ShownNumberText(double value, int decimals);
 
+// The same, added to out. Values of up to 16 digits before the rounding place
+// are done in whole numbers without building the 16-digit text (a batch
+// writes millions of amounts); the rest go by ShownNumberTextByDigits.
+void AppendShownNumber(std::string& out, double value, int decimals);
+
+// The same, by way of the value's 16-digit text, for every value.
+std::string ShownNumberTextByDigits(double value, int decimals);
+
 }  // namespace torve

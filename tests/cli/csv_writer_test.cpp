@@ -32,6 +32,10 @@ TEST(CsvWriter, QuotesTextThatNeedsItAndDefusesFormulas) {
 TEST(CsvWriter, JoinsFieldsAndEndsWithLf) {
   EXPECT_EQ(CsvLine().Text("a,b").Number("-12.50").Flag(true).Empty().Flag(false).str(),
             "\"a,b\",-12.50,1,,0\n");
+  std::string out = "x\n";
+  CsvLine(out).Integer(-42).Shown(1289.017, 2).Shown(-0.004, 2).Text("=1").End();
+  CsvLine(out).Empty().Empty().End();
+  EXPECT_EQ(out, "x\n-42,1289.02,0.00,\"'=1\"\n,\n");
 }
 
 }  // namespace

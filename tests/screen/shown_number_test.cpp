@@ -1,0 +1,53 @@
+#include "screen/shown_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace torve {
+namespace {
+
+TEST(ShownNumberTest, RoundsTheSixteenDigitTextHalfUp) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1289.017, 2, "1289.02"}, {-0.004, 2, "0.00"},
+      {-0.005, 2, "-0.01"},     {0, 2, "0.00"},
+      {-0.0, 1, "0.0"},         {2.675, 2, "2.68"},
+      {0.125, 2, "0.13"},       {999.995, 2, "1000.00"},
+      {12.3, 1, "12.3"},        {1e15, 2, "1000000000000000.00"},
+      {5e-324, 2, "0.00"},      {7.5, 0, "8"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShownNumberText(c.value, c.decimals), c.text) << c.value;
+  for (const double large : {1e17, 1e300, -3.5e20}) {
+    EXPECT_EQ(ShownNumberText(large, 2), ShownNumberTextByDigits(large, 2)) << large;
+  }
+}
+
+// The whole-number way and the way by the digits agree on every value.
+TEST(ShownNumberTest, QuickWayMatchesTheDigits) {
+  std::mt19937_64 random(14);
+  std::uniform_real_distribution<double> exponent(-12, 19);
+  for (int i = 0; i < 200000; ++i) {
+    const double magnitude = std::pow(10.0, exponent(random));
+    // Cents that a bill's arithmetic leaves, and values near a half.
+    const double value =
+        (i % 3 == 0) ? std::floor(magnitude * 100 + 0.5) / 100 + 0.005 * (i % 2) : magnitude;
+    const double signedValue = (i % 5 == 0) ? -value : value;
+    for (const int decimals : {0, 1, 2, 6}) {
+      ASSERT_EQ(ShownNumberText(signedValue, decimals),
+                ShownNumberTextByDigits(signedValue, decimals))
+          << signedValue << " " << decimals;
+    }
+  }
+  EXPECT_EQ(ShownNumberText(std::numeric_limits<double>::infinity(), 2),
+            ShownNumberTextByDigits(std::numeric_limits<double>::infinity(), 2));
+}
+
+}  // namespace
+}  // namespace torve
