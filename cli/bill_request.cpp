@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
-#include <regex>
+#include <optional>
 #include <vector>
 
 #include "cli/command_line.h"
@@ -40,12 +40,41 @@ std::string Lower(std::string text) {
   return text;
 }
 
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Steps over the digits from i; their count.
+std::size_t SkipDigits(std::string_view text, std::size_t& i) {
+  const std::size_t start = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  return i - start;
+}
+
 // A whole number text as a worksheet field reads it: a sign, digits (grouped
 // by threes with commas or not), a point and decimals, an exponent.
-bool IsNumberText(const std::string& text) {
-  static const std::regex kNumber(
-      R"([+-]?(([0-9]{1,3}(,[0-9]{3})+|[0-9]+)(\.[0-9]*)?|\.[0-9]+)([eEdD][+-]?[0-9]+)?)");
-  return std::regex_match(text, kNumber);
+bool IsNumberText(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const std::size_t leading = SkipDigits(text, i);
+  if (leading > 0 && leading <= 3 && i < text.size() && text[i] == ',') {
+    while (i < text.size() && text[i] == ',') {
+      ++i;
+      if (SkipDigits(text, i) != 3) return false;
+    }
+  }
+  std::size_t decimals = 0;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    decimals = SkipDigits(text, i);
+  }
+  if (leading == 0 && decimals == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (SkipDigits(text, i) == 0) return false;
+  }
+  return i == text.size();
 }
 
 // The family name of a catalogue file name: FILZR.DAT -> ZR.
@@ -87,52 +116,60 @@ std::string ChooseCatalogue(const DosFileSystem& files, const BillOptions& optio
                    ".DAT) in the directory; it holds " + JoinedFamilyNames(catalogues));
 }
 
-// Puts an option's text into a number field, converted by the field's rule.
-void TakeNumberOption(const char* option, const std::string& text, std::int16_t field,
-                      std::string& fieldText, BillInputs& inputs) {
-  if (text.empty()) return;
-  const auto width = static_cast<std::size_t>(WorksheetFieldOf(field).width);
-  if (text.size() > width) {
-    throw UsageError(std::string(option) + " '" + text + "': the field takes at most " +
-                     std::to_string(width) + " characters");
-  }
-  if (!IsNumberText(text)) {
-    throw UsageError(std::string(option) + " '" + text + "': a number was expected");
-  }
-  if (NumericValueWithGrouping(text) < 0) {
-    throw UsageError(std::string(option) + " '" + text + "': must not be negative");
-  }
-  fieldText = text;
-  try {
-    TakeFieldNumber(inputs, field);
-  } catch (const RuntimeError&) {
-    throw UsageError(std::string(option) + " '" + text + "': too large for its field");
-  }
-}
-
-std::int16_t ParseRate(const std::string& text) {
-  const std::string wanted = Lower(text);
-  for (std::int16_t rate = RATE_SMALL; rate <= RATE_HLF; ++rate) {
-    const std::string name = Lower(RateName(rate));
-    if (wanted == name || wanted == name.substr(0, 1) || wanted == std::to_string(rate)) {
-      return rate;
-    }
-  }
-  throw UsageError("--rate '" + text + "': small, medium, large or hlf was expected");
-}
-
-std::int16_t ParseMethod(const std::string& text) {
-  const std::string wanted = Lower(text);
-  if (wanted == "standard") return METHOD_STANDARD;
-  if (wanted == "shortcut") return METHOD_SHORTCUT;
-  throw UsageError("--method '" + text + "': standard or shortcut was expected");
-}
-
 std::string DemandText(std::int32_t kw) {
   return std::to_string(kw) + " kW";
 }
 
 }  // namespace
+
+void TakeNumberText(std::string_view name, std::string_view text, std::int16_t field,
+                    std::string& fieldText, BillInputs& inputs) {
+  if (text.empty()) return;
+  const auto quoted = [&] { return std::string(name) + " '" + std::string(text) + "': "; };
+  const auto width = static_cast<std::size_t>(WorksheetFieldOf(field).width);
+  if (text.size() > width) {
+    throw UsageError(quoted() + "the field takes at most " + std::to_string(width) + " characters");
+  }
+  if (!IsNumberText(text)) throw UsageError(quoted() + "a number was expected");
+  if (NumericValueWithGrouping(text) < 0) throw UsageError(quoted() + "must not be negative");
+  fieldText = text;
+  try {
+    TakeFieldNumber(inputs, field);
+  } catch (const RuntimeError&) {
+    throw UsageError(quoted() + "too large for its field");
+  }
+}
+
+std::int16_t ParseRate(std::string_view name, std::string_view text) {
+  const std::string wanted = Lower(std::string(text));
+  for (std::int16_t rate = RATE_SMALL; rate <= RATE_HLF; ++rate) {
+    const std::string rateName = Lower(RateName(rate));
+    if (wanted == rateName || wanted == rateName.substr(0, 1) || wanted == std::to_string(rate)) {
+      return rate;
+    }
+  }
+  throw UsageError(std::string(name) + " '" + std::string(text) +
+                   "': small, medium, large or hlf was expected");
+}
+
+std::int16_t ParseMethod(std::string_view name, std::string_view text) {
+  const std::string wanted = Lower(std::string(text));
+  if (wanted == "standard") return METHOD_STANDARD;
+  if (wanted == "shortcut") return METHOD_SHORTCUT;
+  throw UsageError(std::string(name) + " '" + std::string(text) +
+                   "': standard or shortcut was expected");
+}
+
+std::int16_t ChosenRate(std::string_view name, std::optional<std::int16_t> rate,
+                        std::int32_t billingDemandKw) {
+  if (!rate) return AllowedRatesFor(billingDemandKw).lowest;
+  const std::string refusal = RateRefusal(*rate, billingDemandKw);
+  if (!refusal.empty()) {
+    throw UsageError(std::string(name) + " " + RateName(*rate) + " " + refusal +
+                     " (the demand is " + DemandText(billingDemandKw) + ")");
+  }
+  return *rate;
+}
 
 std::string RateName(std::int16_t rate) {
   return WorkingState{}.rateNames[static_cast<std::size_t>(rate)];
@@ -154,11 +191,13 @@ void AddBillOptions(CLI::App& command, BillOptions& options, BillOptionSet set) 
   command.add_option("--family", options.family,
                      "Rate family NAME of the catalogue FIL<NAME>.DAT (needed only when the "
                      "directory holds several)");
-  command.add_option("--demand", options.demand, "Billing demand, kW (default 5)");
-  command.add_option("--energy", options.energy, "Energy used, kWh (default 0)");
-  command.add_option("--rkva", options.rkva, "Excess reactive demand, RKVA (default 0)");
-  command.add_option("--tax", options.tax, "Sales tax percentage (default 0)");
-  command.add_option("--hours", options.hours, "Hours in the month, HLF only (default 720)");
+  if (set.bill) {
+    command.add_option("--demand", options.demand, "Billing demand, kW (default 5)");
+    command.add_option("--energy", options.energy, "Energy used, kWh (default 0)");
+    command.add_option("--rkva", options.rkva, "Excess reactive demand, RKVA (default 0)");
+    command.add_option("--tax", options.tax, "Sales tax percentage (default 0)");
+    command.add_option("--hours", options.hours, "Hours in the month, HLF only (default 720)");
+  }
   if (set.rate) {
     command.add_option("--rate", options.rate,
                        "small, medium, large or hlf, or its initial (default the lowest rate "
@@ -170,19 +209,20 @@ void AddBillOptions(CLI::App& command, BillOptions& options, BillOptionSet set) 
   }
   command.add_option("--fuel-rate", options.fuelRate,
                      "Fuel cost recovery rate, dollars per kWh (default the family's)");
-  command.add_option("--customer", options.customer, "Customer name (default DEFAULT.DAT's)");
+  if (set.bill) {
+    command.add_option("--customer", options.customer, "Customer name (default DEFAULT.DAT's)");
+  }
 }
 
 BillRequest ResolveBillRequest(const BillOptions& options) {
   BillRequest request;
   BillInputs& inputs = request.inputs;
-  TakeNumberOption("--demand", options.demand, FIELD_BILLING_DEMAND, inputs.billingDemandText,
-                   inputs);
-  TakeNumberOption("--energy", options.energy, FIELD_ENERGY, inputs.energyText, inputs);
-  TakeNumberOption("--rkva", options.rkva, FIELD_EXCESS_REACTIVE, inputs.excessReactiveText,
-                   inputs);
-  TakeNumberOption("--tax", options.tax, FIELD_TAX_PERCENT, inputs.taxPercentText, inputs);
-  TakeNumberOption("--hours", options.hours, FIELD_HOURS_IN_MONTH, inputs.hoursInMonthText, inputs);
+  TakeNumberText("--demand", options.demand, FIELD_BILLING_DEMAND, inputs.billingDemandText,
+                 inputs);
+  TakeNumberText("--energy", options.energy, FIELD_ENERGY, inputs.energyText, inputs);
+  TakeNumberText("--rkva", options.rkva, FIELD_EXCESS_REACTIVE, inputs.excessReactiveText, inputs);
+  TakeNumberText("--tax", options.tax, FIELD_TAX_PERCENT, inputs.taxPercentText, inputs);
+  TakeNumberText("--hours", options.hours, FIELD_HOURS_IN_MONTH, inputs.hoursInMonthText, inputs);
   const auto nameWidth = static_cast<std::size_t>(WorksheetFieldOf(FIELD_CUSTOMER_NAME).width);
   if (options.customer.size() > nameWidth) {
     throw UsageError("--customer: the field takes at most " + std::to_string(nameWidth) +
@@ -196,10 +236,10 @@ BillRequest ResolveBillRequest(const BillOptions& options) {
                        std::to_string(FUEL_RATE_WIDTH) + " characters was expected");
     }
   }
-  const bool rateGiven = !options.rate.empty();
-  const std::int16_t rate = rateGiven ? ParseRate(options.rate) : RATE_SMALL;
+  std::optional<std::int16_t> rate;
+  if (!options.rate.empty()) rate = ParseRate("--rate", options.rate);
   const bool methodGiven = !options.method.empty();
-  if (methodGiven) request.settings.calcMethod = ParseMethod(options.method);
+  if (methodGiven) request.settings.calcMethod = ParseMethod("--method", options.method);
 
   const DosFileSystem files(options.dir);
   const std::string catalogue = ChooseCatalogue(files, options);
@@ -226,17 +266,7 @@ BillRequest ResolveBillRequest(const BillOptions& options) {
   // The worksheet's normalisation, then the rate: the one asked for when the
   // demand allows it, else the lowest the demand allows.
   inputs = NormalisedInputs(inputs);
-  const AllowedRates allowed = AllowedRatesFor(inputs.billingDemandKw);
-  if (rateGiven) {
-    const std::string refusal = RateRefusal(rate, inputs.billingDemandKw);
-    if (!refusal.empty()) {
-      throw UsageError("--rate " + RateName(rate) + " " + refusal + " (the demand is " +
-                       DemandText(inputs.billingDemandKw) + ")");
-    }
-    inputs.selectedRate = rate;
-  } else {
-    inputs.selectedRate = allowed.lowest;
-  }
+  inputs.selectedRate = ChosenRate("--rate", rate, inputs.billingDemandKw);
   return request;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "rates/rate_family_loader.h"
 #include "state/bill_inputs.h"
@@ -31,10 +33,12 @@ struct BillOptions {
 
 // --dir, --family, --demand, --energy, --rkva, --tax, --hours, --rate,
 // --method, --fuel-rate and --customer; a subcommand that prices every rate
-// or method leaves those options out.
+// or method leaves those options out, one that reads its bills from rows
+// leaves out the bill's own numbers and customer too.
 struct BillOptionSet {
   bool rate = true;
   bool method = true;
+  bool bill = true;
 };
 void AddBillOptions(CLI::App& command, BillOptions& options, BillOptionSet set = {});
 
@@ -54,6 +58,25 @@ struct BillRequest {
 // demand does not allow, an unknown family, rate or method) and RuntimeError
 // for a data file that cannot be read.
 BillRequest ResolveBillRequest(const BillOptions& options);
+
+// Puts the text of a number into its worksheet field (the field's text and
+// number), converted by the field's own rule; an empty text leaves the
+// field's default. Raises UsageError naming name ("--demand '-5': must not be
+// negative") for a text the field would not take: longer than the field, not
+// a number, negative, too large for its type.
+void TakeNumberText(std::string_view name, std::string_view text, std::int16_t field,
+                    std::string& fieldText, BillInputs& inputs);
+
+// A rate by its name, initial or number; a method by its name. Raise
+// UsageError naming name.
+std::int16_t ParseRate(std::string_view name, std::string_view text);
+std::int16_t ParseMethod(std::string_view name, std::string_view text);
+
+// The rate of a bill at a (normalised) billing demand: the one asked for when
+// the demand allows it, else the lowest the demand allows. Raises UsageError
+// naming name for a rate the demand does not allow.
+std::int16_t ChosenRate(std::string_view name, std::optional<std::int16_t> rate,
+                        std::int32_t billingDemandKw);
 
 // Why a rate cannot be chosen at a billing demand, or "" when it can:
 // "needs a billing demand of at least 500 kW".

@@ -14,10 +14,8 @@ namespace torve::cli {
 namespace {
 
 using AddCommand = void (*)(CLI::App&, CommandLine&);
-constexpr std::array<AddCommand, 3> kSubcommands = {
-    AddQuoteCommand,
-    AddCompareCommand,
-    AddCurveCommand,
+constexpr std::array<AddCommand, 5> kSubcommands = {
+    AddQuoteCommand, AddCompareCommand, AddCurveCommand, AddBatchCommand, AddCheckCommand,
 };
 
 struct ErrorText {

@@ -27,8 +27,10 @@ class OrderedPipeline {
         process_(std::move(process)),
         deliver_(std::move(deliver)) {}
 
-  // Raises what the reader, process or deliver raised, after the workers have stopped.
-  void Run(RecordBlockReader& reader) {
+  // Source is a RecordBlockReader or anything with its Next. Raises what the
+  // source, process or deliver raised, after the workers have stopped.
+  template <typename Source>
+  void Run(Source& reader) {
     if (threads_ == 1) {
       Slot slot;
       while (reader.Next(slot.block)) {
@@ -77,7 +79,8 @@ class OrderedPipeline {
     }
   }
 
-  void Feed(RecordBlockReader& reader) {
+  template <typename Source>
+  void Feed(Source& reader) {
     std::size_t sequence = 0;
     for (;; ++sequence) {
       std::unique_lock<std::mutex> lock(mutex_);

@@ -25,8 +25,9 @@ constexpr std::string_view kPricePicture = "########.##";
 constexpr std::string_view kEnergyPricePicture = "####.######";
 constexpr std::size_t kLabelWidth = 34;
 
-constexpr std::string_view kCsvColumns =
-    "customer,family,rate,rate_name,method,demand_kw,energy_kwh,rkva,tax_percent,hours_in_month,"
+constexpr std::string_view kCustomerColumn = "customer";
+constexpr std::string_view kBillCsvColumns =
+    "family,rate,rate_name,method,demand_kw,energy_kwh,rkva,tax_percent,hours_in_month,"
     "subtotal,rate_adjustment,sales_tax,total,minimum_bill,average_cost_cents_per_kwh";
 
 // The hours use as row 8 shows it: cut, not rounded, to one decimal.
@@ -36,15 +37,6 @@ double ShownHoursUse(float hoursUse) {
 
 std::string RateScheduleName(const BillRequest& request, std::int16_t rate) {
   return request.family.rates.rateScheduleNames[static_cast<std::size_t>(rate)];
-}
-
-double PanelAdjustment(const QuotedBill& quote) {
-  return quote.panel == BillPanel::kMinimumBill ? quote.bill.minBillRateAdjAmount
-                                                : quote.bill.rateAdjAmount;
-}
-
-double PanelSalesTax(const QuotedBill& quote) {
-  return quote.panel == BillPanel::kMinimumBill ? quote.bill.minBillSalesTax : quote.bill.salesTax;
 }
 
 std::string Padded(std::string text, std::size_t width) {
@@ -208,34 +200,43 @@ std::string QuoteText(const BillRequest& request, const QuotedBill& quote) {
   return text;
 }
 
-std::string QuoteCsvHeader() {
-  return std::string(kCsvColumns) + "\n";
+std::string_view BillCsvColumns() {
+  return kBillCsvColumns;
 }
 
-std::string QuoteCsvRow(const BillRequest& request, const QuotedBill& quote) {
-  const BillInputs& inputs = quote.inputs;
-  const BillResult& bill = quote.bill;
-  CsvLine line;
-  line.Text(inputs.customerName)
-      .Text(request.familyName)
-      .Number(std::to_string(inputs.selectedRate))
+void AppendBillCsvFields(CsvLine& line, const BillRequest& request, const BillInputs& inputs,
+                         const ProgramSettings& settings, const BillResult& bill) {
+  const BillPanel panel = PanelOf(inputs, settings, bill);
+  const bool minimumBillPanel = panel == BillPanel::kMinimumBill;
+  line.Text(request.familyName)
+      .Integer(inputs.selectedRate)
       .Text(RateScheduleName(request, inputs.selectedRate))
-      .Text(MethodName(inputs.selectedRate, quote.settings.calcMethod))
-      .Number(std::to_string(inputs.billingDemandKw))
-      .Number(std::to_string(inputs.energyKwh))
-      .Number(ShownNumberText(inputs.excessReactiveRkva, 0))
+      .Text(MethodName(inputs.selectedRate, settings.calcMethod))
+      .Integer(inputs.billingDemandKw)
+      .Integer(inputs.energyKwh)
+      .Shown(inputs.excessReactiveRkva, 0)
       .Number(PlainNumberText(inputs.taxPercent))
-      .Number(std::to_string(inputs.hoursInMonth))
-      .Number(ShownNumberText(PanelSubtotal(quote.panel, bill), kCents))
-      .Number(ShownNumberText(PanelAdjustment(quote), kCents))
-      .Number(ShownNumberText(PanelSalesTax(quote), kCents))
-      .Number(ShownNumberText(bill.payableTotal, kCents))
+      .Integer(inputs.hoursInMonth)
+      .Shown(PanelSubtotal(panel, bill), kCents)
+      .Shown(minimumBillPanel ? bill.minBillRateAdjAmount : bill.rateAdjAmount, kCents)
+      .Shown(minimumBillPanel ? bill.minBillSalesTax : bill.salesTax, kCents)
+      .Shown(bill.payableTotal, kCents)
       .Flag(bill.minimumBill);
   if (bill.averageCostShown) {
-    line.Number(ShownNumberText(bill.averageCostCents, kAverageCostDecimals));
+    line.Shown(bill.averageCostCents, kAverageCostDecimals);
   } else {
     line.Empty();
   }
+}
+
+std::string QuoteCsvHeader() {
+  return std::string(kCustomerColumn) + "," + std::string(kBillCsvColumns) + "\n";
+}
+
+std::string QuoteCsvRow(const BillRequest& request, const QuotedBill& quote) {
+  CsvLine line;
+  line.Text(quote.inputs.customerName);
+  AppendBillCsvFields(line, request, quote.inputs, quote.settings, quote.bill);
   return line.str();
 }
 

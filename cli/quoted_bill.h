@@ -6,6 +6,7 @@
 
 #include "billing/bill_lines.h"
 #include "cli/bill_request.h"
+#include "cli/csv_writer.h"
 #include "state/bill_result.h"
 
 namespace torve::cli {
@@ -45,6 +46,11 @@ std::string QuoteText(const BillRequest& request, const QuotedBill& quote);
 
 // The quote's CSV header and row.
 std::string QuoteCsvHeader();
+// The columns of a bill after its customer ("family,rate,...") and their
+// fields, shared by quote and batch rows.
+std::string_view BillCsvColumns();
+void AppendBillCsvFields(CsvLine& line, const BillRequest& request, const BillInputs& inputs,
+                         const ProgramSettings& settings, const BillResult& bill);
 std::string QuoteCsvRow(const BillRequest& request, const QuotedBill& quote);
 
 }  // namespace torve::cli

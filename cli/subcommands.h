@@ -33,5 +33,7 @@ struct CommandLine {
 void AddQuoteCommand(CLI::App& torve, CommandLine& commandLine);
 void AddCompareCommand(CLI::App& torve, CommandLine& commandLine);
 void AddCurveCommand(CLI::App& torve, CommandLine& commandLine);
+void AddBatchCommand(CLI::App& torve, CommandLine& commandLine);
+void AddCheckCommand(CLI::App& torve, CommandLine& commandLine);
 
 }  // namespace torve::cli

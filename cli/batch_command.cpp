@@ -1,0 +1,333 @@
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <thread>
+
+#include "cli/batch_input.h"
+#include "cli/batch_rows.h"
+#include "cli/batch_summary.h"
+#include "cli/bill_request.h"
+#include "cli/command_line.h"
+#include "cli/csv_reader.h"
+#include "cli/ordered_pipeline.h"
+#include "cli/record_reader.h"
+#include "cli/subcommands.h"
+#include "engine/rate_eligibility.h"
+
+namespace torve::cli {
+
+namespace {
+
+constexpr const char* kCsvFormat = "csv";
+constexpr const char* kJsonLinesFormat = "jsonl";
+constexpr const char* kStandardInput = "-";
+
+struct BatchOptions {
+  BillOptions bill;
+  std::string input = kStandardInput;
+  std::string format = kCsvFormat;
+  std::string inputFormat;
+  bool compare = false;
+  bool summary = false;
+  int jobs = 1;
+};
+
+// A std::istream as the bytes of an input.
+class StreamInput : public ByteSource {
+ public:
+  StreamInput(std::istream& in, std::string name) : in_(in), name_(std::move(name)) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    in_.read(buffer, static_cast<std::streamsize>(size));
+    if (in_.bad()) throw InputError(name_ + ": the input cannot be read");
+    return static_cast<std::size_t>(in_.gcount());
+  }
+
+ private:
+  std::istream& in_;
+  std::string name_;
+};
+
+// The blocks of the input with its header row taken out of the first.
+class RowBlocks {
+ public:
+  RowBlocks(RecordBlockReader& reader, RecordBlock first, std::size_t headerRecords)
+      : reader_(reader), first_(std::move(first)), pending_(true) {
+    first_.records.erase(first_.records.begin(),
+                         first_.records.begin() + static_cast<std::ptrdiff_t>(headerRecords));
+  }
+  bool Next(RecordBlock& block) {
+    if (pending_) {
+      pending_ = false;
+      if (!first_.records.empty()) {
+        std::swap(block, first_);
+        return true;
+      }
+    }
+    return reader_.Next(block);
+  }
+
+ private:
+  RecordBlockReader& reader_;
+  RecordBlock first_;
+  bool pending_;
+};
+
+// What a block of rows comes to.
+struct BlockResult {
+  std::string out;
+  std::string messages;
+  std::int64_t refused = 0;
+  std::vector<RowTotals> totals;
+};
+
+class BatchRun {
+ public:
+  BatchRun(const BatchOptions& options, BillRequest batch)
+      : options_(options),
+        batch_(std::move(batch)),
+        jsonOut_(options.format == kJsonLinesFormat),
+        summaries_(batch_.family.rates.rateScheduleNames) {}
+
+  int Run(CommandLine& commandLine) {
+    std::ifstream file;
+    std::istream* in = &commandLine.in;
+    std::string name = "standard input";
+    if (options_.input != kStandardInput) {
+      file.open(options_.input, std::ios::binary);
+      if (!file) throw FailureError(options_.input + ": " + std::strerror(errno));
+      in = &file;
+      name = options_.input;
+    }
+    StreamInput source(*in, name);
+    const bool jsonIn = JsonInput();
+    RecordBlockReader reader(source, jsonIn ? RecordStyle::kLines : RecordStyle::kCsv);
+    RecordBlock first;
+    std::size_t headerRecords = 0;
+    if (!reader.Next(first) && !jsonIn)
+      throw UsageError(name + " is empty: a header row was expected");
+    if (!jsonIn) {
+      std::vector<std::string_view> header;
+      const RecordBlock::Record& record = first.records.front();
+      const std::string_view problem = SplitCsvFields(
+          first.Data(record), first.Data(record) + (record.end - record.begin), header);
+      if (!problem.empty()) throw UsageError("the header row: " + std::string(problem));
+      layout_.emplace(header);
+      headerRecords = 1;
+    }
+    // The header's fields point into the first block, which the rows reuse.
+    RowBlocks blocks(reader, std::move(first), headerRecords);
+
+    if (!jsonOut_) {
+      commandLine.out << (options_.summary ? CustomerSummaries::CsvHeader()
+                                           : std::string(BatchCsvHeader()));
+    }
+    std::int64_t refused = 0;
+    OrderedPipeline<BlockResult> pipeline(
+        Jobs(), [this](RecordBlock& block, BlockResult& result) { Process(block, result); },
+        [&](BlockResult& result) {
+          commandLine.out.write(result.out.data(), static_cast<std::streamsize>(result.out.size()));
+          commandLine.err << result.messages;
+          refused += result.refused;
+          for (const RowTotals& totals : result.totals) summaries_.Add(totals);
+        });
+    try {
+      pipeline.Run(blocks);
+    } catch (const InputError& error) {
+      commandLine.out.flush();
+      throw FailureError(error.what());
+    }
+    if (options_.summary) {
+      std::string out;
+      if (jsonOut_) {
+        summaries_.AppendJsonLines(out);
+      } else {
+        summaries_.AppendCsv(out);
+      }
+      commandLine.out << out;
+    }
+    commandLine.out.flush();
+    if (!commandLine.out) throw FailureError("the output cannot be written");
+    return refused > 0 ? EXIT_SOME_ROWS_REFUSED : EXIT_DONE;
+  }
+
+ private:
+  bool JsonInput() const {
+    if (!options_.inputFormat.empty()) return options_.inputFormat == kJsonLinesFormat;
+    const std::string& input = options_.input;
+    return input.ends_with(".jsonl") || input.ends_with(".ndjson");
+  }
+
+  int Jobs() const {
+    if (options_.jobs > 0) return options_.jobs;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(cores);
+  }
+
+  // Everything one block needs, kept for its rows.
+  struct Scratch {
+    std::vector<std::string_view> fields;
+    JsonRowReader json;
+    BatchRow row;
+    RowInputs taken;
+    BillInputs inputs;
+    ProgramSettings settings;
+    BillResult bill;
+  };
+
+  void Process(RecordBlock& block, BlockResult& result) const {
+    result.out.clear();
+    result.messages.clear();
+    result.refused = 0;
+    result.totals.clear();
+    Scratch scratch;
+    for (const RecordBlock::Record& record : block.records) {
+      BatchRow& row = scratch.row;
+      row.line = record.line;
+      std::string why;
+      if (layout_) {
+        const std::string_view problem = SplitCsvFields(
+            block.Data(record), block.Data(record) + (record.end - record.begin), scratch.fields);
+        why = problem.empty() ? layout_->TakeRow(scratch.fields, row) : std::string(problem);
+      } else {
+        why = scratch.json.TakeRow(block.Text(record), row);
+      }
+      if (why.empty()) why = TakeRowInputs(batch_, row, scratch.taken);
+      if (why.empty()) {
+        if (options_.summary) {
+          why = TotalRow(scratch, result);
+        } else if (options_.compare) {
+          why = CompareRow(scratch, result);
+        } else {
+          why = QuoteRow(scratch, result);
+        }
+      }
+      if (!why.empty()) Refuse(row, why, result);
+    }
+  }
+
+  void AppendRow(const Scratch& scratch, BlockResult& result) const {
+    if (jsonOut_) {
+      AppendBatchJsonRow(result.out, batch_, scratch.row, scratch.inputs, scratch.settings,
+                         scratch.bill);
+    } else {
+      AppendBatchCsvRow(result.out, batch_, scratch.row, scratch.inputs, scratch.settings,
+                        scratch.bill);
+    }
+  }
+
+  std::string QuoteRow(Scratch& scratch, BlockResult& result) const {
+    const RowInputs& taken = scratch.taken;
+    std::string why = BillRow(batch_, taken, taken.inputs.selectedRate, taken.settings.calcMethod,
+                              scratch.inputs, scratch.settings, scratch.bill);
+    if (why.empty()) AppendRow(scratch, result);
+    return why;
+  }
+
+  // Every rate the demand allows, under each method.
+  std::string CompareRow(Scratch& scratch, BlockResult& result) const {
+    const RowInputs& taken = scratch.taken;
+    const AllowedRates allowed = AllowedRatesFor(taken.inputs.billingDemandKw);
+    const std::size_t rowStart = result.out.size();
+    for (const RateMethod& rateMethod : SUMMARY_RATE_METHODS) {
+      if (rateMethod.rate < allowed.lowest || rateMethod.rate > allowed.highest) continue;
+      std::string why = BillRow(batch_, taken, rateMethod.rate, rateMethod.method, scratch.inputs,
+                                scratch.settings, scratch.bill);
+      if (!why.empty()) {
+        result.out.resize(rowStart);
+        return why;
+      }
+      AppendRow(scratch, result);
+    }
+    return {};
+  }
+
+  std::string TotalRow(Scratch& scratch, BlockResult& result) const {
+    const RowInputs& taken = scratch.taken;
+    RowTotals totals;
+    totals.line = scratch.row.line;
+    totals.customer = scratch.row.cells[COLUMN_CUSTOMER];
+    std::string why = BillRow(batch_, taken, taken.inputs.selectedRate, taken.settings.calcMethod,
+                              scratch.inputs, scratch.settings, scratch.bill);
+    if (!why.empty()) return why;
+    totals.namedCents = CentsOf(scratch.bill.payableTotal);
+    const AllowedRates allowed = AllowedRatesFor(taken.inputs.billingDemandKw);
+    for (std::size_t i = 0; i < SUMMARY_RATE_METHOD_COUNT; ++i) {
+      const RateMethod& rateMethod = SUMMARY_RATE_METHODS[i];
+      if (rateMethod.rate < allowed.lowest || rateMethod.rate > allowed.highest) continue;
+      why = BillRow(batch_, taken, rateMethod.rate, rateMethod.method, scratch.inputs,
+                    scratch.settings, scratch.bill);
+      if (!why.empty()) return why;
+      totals.allowed[i] = true;
+      totals.cents[i] = CentsOf(scratch.bill.payableTotal);
+    }
+    result.totals.push_back(std::move(totals));
+    return {};
+  }
+
+  void Refuse(const BatchRow& row, const std::string& why, BlockResult& result) const {
+    ++result.refused;
+    result.messages += "torve batch: line " + std::to_string(row.line) + ": " + why + "\n";
+    if (options_.summary) {
+      RowTotals totals;
+      totals.line = row.line;
+      totals.customer = row.cells[COLUMN_CUSTOMER];
+      totals.refusal = why;
+      result.totals.push_back(std::move(totals));
+    } else if (jsonOut_) {
+      AppendRefusedJsonRow(result.out, row, why);
+    } else {
+      AppendRefusedCsvRow(result.out, row, why);
+    }
+  }
+
+  static std::int64_t CentsOf(double dollars) { return std::llround(dollars * 100); }
+
+  const BatchOptions& options_;
+  const BillRequest batch_;
+  const bool jsonOut_;
+  std::optional<CsvLayout> layout_;
+  CustomerSummaries summaries_;
+};
+
+int RunBatch(const BatchOptions& options, CommandLine& commandLine) {
+  BatchRun run(options, ResolveBillRequest(options.bill));
+  return run.Run(commandLine);
+}
+
+}  // namespace
+
+void AddBatchCommand(CLI::App& torve, CommandLine& commandLine) {
+  auto options = std::make_shared<BatchOptions>();
+  CLI::App* batch = torve.add_subcommand(
+      "batch", "Many bills from CSV or JSON Lines rows, one result row per input row");
+  batch->add_option("FILE", options->input, "Input rows, - for standard input")
+      ->capture_default_str();
+  AddBillOptions(*batch, options->bill, BillOptionSet{false, false, false});
+  batch->add_option("--format", options->format, "Output format")
+      ->check(CLI::IsMember({kCsvFormat, kJsonLinesFormat}))
+      ->capture_default_str();
+  batch
+      ->add_option("--input-format", options->inputFormat,
+                   "Input format (default jsonl for a FILE ending in .jsonl or .ndjson, else csv)")
+      ->check(CLI::IsMember({kCsvFormat, kJsonLinesFormat}));
+  CLI::Option* compare = batch->add_flag("--compare", options->compare,
+                                         "Every rate the demand allows under each method, per row");
+  batch
+      ->add_flag("--summary", options->summary,
+                 "One row per customer: totals under each rate and method, the best, the saving")
+      ->excludes(compare);
+  batch->add_option("-j,--jobs", options->jobs, "Threads (0: one per core); the order stays")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  batch->callback([options, &commandLine] {
+    commandLine.Run("batch", [&] { return RunBatch(*options, commandLine); });
+  });
+}
+
+}  // namespace torve::cli

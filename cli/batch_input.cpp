@@ -1,0 +1,131 @@
+#include "cli/batch_input.h"
+
+#include <nlohmann/json.hpp>
+
+#include "cli/command_line.h"
+
+namespace torve::cli {
+
+namespace {
+
+constexpr int kNoColumn = -1;
+
+int ColumnNamed(std::string_view name) {
+  for (int column = 0; column < BATCH_COLUMN_COUNT; ++column) {
+    if (BATCH_COLUMN_NAMES[static_cast<std::size_t>(column)] == name) return column;
+  }
+  return kNoColumn;
+}
+
+std::string ColumnList() {
+  std::string list;
+  for (const std::string_view name : BATCH_COLUMN_NAMES) {
+    if (!list.empty()) list += ",";
+    list += name;
+  }
+  return list;
+}
+
+// Takes the members of one flat JSON object into texts; numbers keep the text they are written in.
+class RowHandler : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit RowHandler(std::array<std::string, BATCH_COLUMN_COUNT>& texts) : texts_(texts) {}
+
+  std::string problem;
+
+  bool null() override { return Take(""); }
+  bool boolean(bool) override { return Refuse("a string or a number was expected"); }
+  bool number_integer(number_integer_t value) override { return Take(std::to_string(value)); }
+  bool number_unsigned(number_unsigned_t value) override { return Take(std::to_string(value)); }
+  bool number_float(number_float_t, const string_t& text) override { return Take(text); }
+  bool string(string_t& value) override { return Take(value); }
+  bool binary(binary_t&) override { return Refuse("a string or a number was expected"); }
+  bool start_object(std::size_t) override {
+    if (depth_++ > 0) return Refuse("a string or a number was expected");
+    return true;
+  }
+  bool end_object() override {
+    --depth_;
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    return Refuse(depth_ == 0 ? "an object was expected" : "a string or a number was expected");
+  }
+  bool end_array() override { return true; }
+  bool key(string_t& name) override {
+    column_ = ColumnNamed(name);
+    if (column_ == kNoColumn) return Refuse("unknown member '" + name + "'");
+    if (seen_[static_cast<std::size_t>(column_)]) return Refuse("'" + name + "' given twice");
+    seen_[static_cast<std::size_t>(column_)] = true;
+    return true;
+  }
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception&) override {
+    return Refuse("not valid JSON at character " + std::to_string(position));
+  }
+
+ private:
+  bool Take(std::string_view text) {
+    if (depth_ == 0) return Refuse("an object was expected");
+    texts_[static_cast<std::size_t>(column_)] = text;
+    return true;
+  }
+  bool Refuse(std::string why) {
+    if (problem.empty()) problem = std::move(why);
+    return false;
+  }
+
+  std::array<std::string, BATCH_COLUMN_COUNT>& texts_;
+  std::array<bool, BATCH_COLUMN_COUNT> seen_{};
+  int depth_ = 0;
+  int column_ = kNoColumn;
+};
+
+}  // namespace
+
+CsvLayout::CsvLayout(const std::vector<std::string_view>& header) {
+  std::array<bool, BATCH_COLUMN_COUNT> seen{};
+  for (const std::string_view name : header) {
+    const int column = ColumnNamed(name);
+    if (column == kNoColumn) {
+      throw UsageError("unknown column '" + std::string(name) +
+                       "' in the header; the columns are " + ColumnList());
+    }
+    if (seen[static_cast<std::size_t>(column)]) {
+      throw UsageError("column '" + std::string(name) + "' appears twice in the header");
+    }
+    seen[static_cast<std::size_t>(column)] = true;
+    columnOfField_.push_back(column);
+  }
+  for (int column = 0; column < REQUIRED_BATCH_COLUMNS; ++column) {
+    if (!seen[static_cast<std::size_t>(column)]) {
+      throw UsageError("the header has no column '" +
+                       std::string(BATCH_COLUMN_NAMES[static_cast<std::size_t>(column)]) +
+                       "'; the columns are " + ColumnList() + " (the last four may be left out)");
+    }
+  }
+}
+
+std::string CsvLayout::TakeRow(const std::vector<std::string_view>& fields, BatchRow& row) const {
+  // Even a row that is refused keeps the cells it has, to name its customer.
+  row.cells = {};
+  for (std::size_t i = 0; i < fields.size() && i < columnOfField_.size(); ++i) {
+    row.cells[static_cast<std::size_t>(columnOfField_[i])] = fields[i];
+  }
+  if (fields.size() != columnOfField_.size()) {
+    return std::to_string(fields.size()) + " cells where the header has " +
+           std::to_string(columnOfField_.size());
+  }
+  return {};
+}
+
+std::string JsonRowReader::TakeRow(std::string_view record, BatchRow& row) {
+  for (std::string& text : texts_) text.clear();
+  RowHandler handler(texts_);
+  nlohmann::json::sax_parse(record, &handler);
+  if (!handler.problem.empty()) return handler.problem;
+  for (std::size_t column = 0; column < texts_.size(); ++column) row.cells[column] = texts_[column];
+  return {};
+}
+
+}  // namespace torve::cli

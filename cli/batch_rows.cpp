@@ -1,0 +1,162 @@
+#include "cli/batch_rows.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "cli/command_line.h"
+#include "cli/quoted_bill.h"
+#include "engine/bill_engine.h"
+#include "engine/rate_eligibility.h"
+#include "platform/runtime_error.h"
+#include "ui/worksheet_layout.h"
+
+namespace torve::cli {
+
+namespace {
+
+constexpr std::string_view kStatusOk = "ok";
+constexpr std::string_view kStatusRefused = "refused";
+constexpr std::string_view kLineColumn = "line";
+constexpr std::string_view kStatusColumns = "status,message";
+constexpr std::string_view kTooLarge = "an amount of the bill is too large for the calculation";
+
+// The number cells and the worksheet fields they are typed into.
+struct NumberCell {
+  BatchColumn column;
+  std::int16_t field;
+  std::string BillInputs::*text;
+  bool required;
+};
+constexpr NumberCell kNumberCells[] = {
+    {COLUMN_DEMAND, FIELD_BILLING_DEMAND, &BillInputs::billingDemandText, true},
+    {COLUMN_ENERGY, FIELD_ENERGY, &BillInputs::energyText, true},
+    {COLUMN_RKVA, FIELD_EXCESS_REACTIVE, &BillInputs::excessReactiveText, false},
+    {COLUMN_TAX, FIELD_TAX_PERCENT, &BillInputs::taxPercentText, false},
+    {COLUMN_HOURS, FIELD_HOURS_IN_MONTH, &BillInputs::hoursInMonthText, false},
+};
+
+std::string_view ColumnName(BatchColumn column) {
+  return BATCH_COLUMN_NAMES[static_cast<std::size_t>(column)];
+}
+
+std::string_view Cell(const BatchRow& row, BatchColumn column) {
+  return row.cells[static_cast<std::size_t>(column)];
+}
+
+std::string BatchCsvHeaderText() {
+  std::string header(kLineColumn);
+  header += ",";
+  header += ColumnName(COLUMN_CUSTOMER);
+  header += ",";
+  header += ColumnName(COLUMN_PERIOD);
+  header += ",";
+  header += BillCsvColumns();
+  header += ",";
+  header += kStatusColumns;
+  header += "\n";
+  return header;
+}
+
+}  // namespace
+
+std::string TakeRowInputs(const BillRequest& batch, const BatchRow& row, RowInputs& taken) {
+  static const BillInputs kStartInputs;
+  BillInputs& inputs = taken.inputs;
+  inputs = kStartInputs;
+  taken.settings = batch.settings;
+  try {
+    for (const NumberCell& cell : kNumberCells) {
+      const std::string_view text = Cell(row, cell.column);
+      if (text.empty()) {
+        if (cell.required) return std::string(ColumnName(cell.column)) + ": a number was expected";
+        continue;
+      }
+      TakeNumberText(ColumnName(cell.column), text, cell.field, inputs.*cell.text, inputs);
+    }
+    std::optional<std::int16_t> rate;
+    if (!Cell(row, COLUMN_RATE).empty())
+      rate = ParseRate(ColumnName(COLUMN_RATE), Cell(row, COLUMN_RATE));
+    if (!Cell(row, COLUMN_METHOD).empty()) {
+      taken.settings.calcMethod = ParseMethod(ColumnName(COLUMN_METHOD), Cell(row, COLUMN_METHOD));
+    }
+    taken.rateGiven = rate.has_value();
+    inputs = NormalisedInputs(inputs);
+    inputs.selectedRate = ChosenRate(ColumnName(COLUMN_RATE), rate, inputs.billingDemandKw);
+  } catch (const UsageError& error) {
+    return error.what();
+  }
+  return {};
+}
+
+std::string BillRow(const BillRequest& batch, const RowInputs& taken, std::int16_t rate,
+                    std::int16_t method, BillInputs& inputs, ProgramSettings& settings,
+                    BillResult& bill) {
+  inputs = taken.inputs;
+  inputs.selectedRate = rate;
+  settings = taken.settings;
+  settings.calcMethod = method;
+  try {
+    bill = ComputeBill(batch.family.rates, inputs, settings);
+  } catch (const RuntimeError& error) {
+    if (error.number() != kErrorOverflow) throw;
+    return std::string(kTooLarge);
+  }
+  return {};
+}
+
+std::string_view BatchCsvHeader() {
+  static const std::string kHeader = BatchCsvHeaderText();
+  return kHeader;
+}
+
+void AppendBatchCsvRow(std::string& out, const BillRequest& batch, const BatchRow& row,
+                       const BillInputs& inputs, const ProgramSettings& settings,
+                       const BillResult& bill) {
+  CsvLine line(out);
+  line.Integer(row.line).Text(Cell(row, COLUMN_CUSTOMER)).Text(Cell(row, COLUMN_PERIOD));
+  AppendBillCsvFields(line, batch, inputs, settings, bill);
+  line.Text(kStatusOk).Empty().End();
+}
+
+void AppendRefusedCsvRow(std::string& out, const BatchRow& row, std::string_view why) {
+  static const std::size_t kBillColumns =
+      static_cast<std::size_t>(std::count(BillCsvColumns().begin(), BillCsvColumns().end(), ',')) +
+      1;
+  CsvLine line(out);
+  line.Integer(row.line).Text(Cell(row, COLUMN_CUSTOMER)).Text(Cell(row, COLUMN_PERIOD));
+  for (std::size_t i = 0; i < kBillColumns; ++i) line.Empty();
+  line.Text(kStatusRefused).Text(why).End();
+}
+
+void AppendBatchJsonRow(std::string& out, const BillRequest& batch, const BatchRow& row,
+                        const BillInputs& inputs, const ProgramSettings& settings,
+                        const BillResult& bill) {
+  QuotedBill quote;
+  quote.inputs = inputs;
+  quote.inputs.customerName = Cell(row, COLUMN_CUSTOMER);
+  quote.settings = settings;
+  quote.bill = bill;
+  quote.panel = PanelOf(quote.inputs, quote.settings, quote.bill);
+  quote.lines = BillLinesOf(batch.family.rates, quote.inputs, quote.settings, quote.bill);
+  nlohmann::json json = QuoteJson(batch, quote);
+  json["line"] = row.line;
+  json["period"] = Cell(row, COLUMN_PERIOD);
+  json["status"] = kStatusOk;
+  json["message"] = "";
+  out += json.dump();
+  out += '\n';
+}
+
+void AppendRefusedJsonRow(std::string& out, const BatchRow& row, std::string_view why) {
+  nlohmann::json json;
+  json["schema_version"] = SCHEMA_VERSION;
+  json["line"] = row.line;
+  json["customer"] = Cell(row, COLUMN_CUSTOMER);
+  json["period"] = Cell(row, COLUMN_PERIOD);
+  json["status"] = kStatusRefused;
+  json["message"] = why;
+  out += json.dump();
+  out += '\n';
+}
+
+}  // namespace torve::cli

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cli/batch_input.h"
+#include "cli/bill_request.h"
+#include "cli/csv_writer.h"
+#include "state/bill_inputs.h"
+#include "state/bill_result.h"
+#include "state/program_settings.h"
+
+namespace torve::cli {
+
+// A row's inputs as the worksheet takes them, and what the row asks for.
+struct RowInputs {
+  BillInputs inputs;
+  ProgramSettings settings;
+  bool rateGiven = false;
+};
+
+// Converts a row's cells by the worksheet fields' own rules, as `quote` takes
+// its options: the demand and energy must be given, the other cells default
+// when empty. Returns why the row cannot be billed, or "".
+std::string TakeRowInputs(const BillRequest& batch, const BatchRow& row, RowInputs& taken);
+
+// The bill of the taken inputs under a rate and a method; returns why not
+// (a rate the demand does not allow, an amount too large), or "".
+std::string BillRow(const BillRequest& batch, const RowInputs& taken, std::int16_t rate,
+                    std::int16_t method, BillInputs& inputs, ProgramSettings& settings,
+                    BillResult& bill);
+
+// The columns of a result row: the row's line, customer and period, the bill
+// as `quote --format csv` gives it, then status ("ok" or "refused") and message.
+std::string_view BatchCsvHeader();
+void AppendBatchCsvRow(std::string& out, const BillRequest& batch, const BatchRow& row,
+                       const BillInputs& inputs, const ProgramSettings& settings,
+                       const BillResult& bill);
+void AppendRefusedCsvRow(std::string& out, const BatchRow& row, std::string_view why);
+
+// The same as JSON Lines: one object per row, with "line", "period", "status" and "message".
+void AppendBatchJsonRow(std::string& out, const BillRequest& batch, const BatchRow& row,
+                        const BillInputs& inputs, const ProgramSettings& settings,
+                        const BillResult& bill);
+void AppendRefusedJsonRow(std::string& out, const BatchRow& row, std::string_view why);
+
+}  // namespace torve::cli

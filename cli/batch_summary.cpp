@@ -1,0 +1,165 @@
+#include "cli/batch_summary.h"
+
+#include <nlohmann/json.hpp>
+
+#include "cli/bill_request.h"
+#include "cli/csv_writer.h"
+#include "cli/quoted_bill.h"
+
+namespace torve::cli {
+
+namespace {
+
+constexpr const char* kStatusOk = "ok";
+constexpr const char* kStatusPartial = "partial";
+constexpr const char* kStatusRefused = "refused";
+constexpr int kNoBest = -1;
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Whole cents as dollars with two decimals: 123456 -> "1234.56".
+std::string CentsText(std::int64_t cents) {
+  const bool negative = cents < 0;
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
+  std::string fraction = std::to_string(magnitude % 100);
+  if (fraction.size() < 2) fraction.insert(0, 1, '0');
+  return (negative ? "-" : "") + std::to_string(magnitude / 100) + "." + fraction;
+}
+
+nlohmann::json CentsJson(std::int64_t cents) {
+  return std::stod(CentsText(cents));
+}
+
+}  // namespace
+
+std::string RateMethodColumn(const RateMethod& rateMethod) {
+  std::string column = Lower(RateName(rateMethod.rate));
+  if (rateMethod.rate != RATE_HLF) column += "_" + MethodName(rateMethod.rate, rateMethod.method);
+  return column;
+}
+
+void CustomerSummaries::Add(const RowTotals& row) {
+  auto [entry, added] = index_.try_emplace(row.customer, summaries_.size());
+  if (added) summaries_.push_back(Summary{row.customer, 0, {}, 0, {}, {}});
+  Summary& summary = summaries_[entry->second];
+  if (!row.refusal.empty()) {
+    summary.refusedLines.push_back(row.line);
+    return;
+  }
+  const bool first = summary.rows == 0;
+  ++summary.rows;
+  summary.namedCents += row.namedCents;
+  for (std::size_t i = 0; i < SUMMARY_RATE_METHOD_COUNT; ++i) {
+    summary.allowed[i] = (first || summary.allowed[i]) && row.allowed[i];
+    summary.cents[i] += row.cents[i];
+  }
+}
+
+int CustomerSummaries::Best(const Summary& summary) {
+  int best = kNoBest;
+  for (std::size_t i = 0; i < SUMMARY_RATE_METHOD_COUNT; ++i) {
+    if (summary.rows == 0 || !summary.allowed[i]) continue;
+    if (best == kNoBest || summary.cents[i] < summary.cents[static_cast<std::size_t>(best)]) {
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+std::string CustomerSummaries::Status(const Summary& summary) {
+  if (summary.refusedLines.empty()) return kStatusOk;
+  return summary.rows == 0 ? kStatusRefused : kStatusPartial;
+}
+
+std::string CustomerSummaries::Message(const Summary& summary) {
+  if (summary.refusedLines.empty()) return "";
+  std::string lines;
+  for (const std::int64_t line : summary.refusedLines) {
+    if (!lines.empty()) lines += " ";
+    lines += std::to_string(line);
+  }
+  const std::size_t count = summary.refusedLines.size();
+  return std::to_string(count) + (count == 1 ? " row" : " rows") +
+         " refused, not in the totals: line " + lines;
+}
+
+std::string CustomerSummaries::CsvHeader() {
+  std::string header = "customer,rows,refused_rows,named_total";
+  for (const RateMethod& rateMethod : SUMMARY_RATE_METHODS) {
+    header += "," + RateMethodColumn(rateMethod);
+  }
+  return header + ",best_rate,best_rate_name,best_method,best_total,saving,status,message\n";
+}
+
+void CustomerSummaries::AppendCsv(std::string& out) const {
+  for (const Summary& summary : summaries_) {
+    CsvLine line(out);
+    line.Text(summary.customer)
+        .Integer(summary.rows)
+        .Integer(static_cast<std::int64_t>(summary.refusedLines.size()));
+    if (summary.rows > 0) {
+      line.Number(CentsText(summary.namedCents));
+    } else {
+      line.Empty();
+    }
+    for (std::size_t i = 0; i < SUMMARY_RATE_METHOD_COUNT; ++i) {
+      if (summary.rows > 0 && summary.allowed[i]) {
+        line.Number(CentsText(summary.cents[i]));
+      } else {
+        line.Empty();
+      }
+    }
+    const int best = Best(summary);
+    if (best == kNoBest) {
+      line.Empty().Empty().Empty().Empty().Empty();
+    } else {
+      const RateMethod& rateMethod = SUMMARY_RATE_METHODS[static_cast<std::size_t>(best)];
+      const std::int64_t bestCents = summary.cents[static_cast<std::size_t>(best)];
+      line.Integer(rateMethod.rate)
+          .Text(rateNames_[static_cast<std::size_t>(rateMethod.rate)])
+          .Text(MethodName(rateMethod.rate, rateMethod.method))
+          .Number(CentsText(bestCents))
+          .Number(CentsText(summary.namedCents - bestCents));
+    }
+    line.Text(Status(summary)).Text(Message(summary)).End();
+  }
+}
+
+void CustomerSummaries::AppendJsonLines(std::string& out) const {
+  for (const Summary& summary : summaries_) {
+    nlohmann::json json;
+    json["schema_version"] = SCHEMA_VERSION;
+    json["customer"] = summary.customer;
+    json["rows"] = summary.rows;
+    json["refused_rows"] = summary.refusedLines.size();
+    json["named_total"] = summary.rows > 0 ? CentsJson(summary.namedCents) : nlohmann::json();
+    nlohmann::json totals = nlohmann::json::object();
+    for (std::size_t i = 0; i < SUMMARY_RATE_METHOD_COUNT; ++i) {
+      totals[RateMethodColumn(SUMMARY_RATE_METHODS[i])] =
+          summary.rows > 0 && summary.allowed[i] ? CentsJson(summary.cents[i]) : nlohmann::json();
+    }
+    json["totals"] = totals;
+    const int best = Best(summary);
+    if (best == kNoBest) {
+      json["best"] = nullptr;
+    } else {
+      const RateMethod& rateMethod = SUMMARY_RATE_METHODS[static_cast<std::size_t>(best)];
+      const std::int64_t bestCents = summary.cents[static_cast<std::size_t>(best)];
+      json["best"] = {{"rate", rateMethod.rate},
+                      {"rate_name", rateNames_[static_cast<std::size_t>(rateMethod.rate)]},
+                      {"method", MethodName(rateMethod.rate, rateMethod.method)},
+                      {"total", CentsJson(bestCents)},
+                      {"saving", CentsJson(summary.namedCents - bestCents)}};
+    }
+    json["status"] = Status(summary);
+    json["message"] = Message(summary);
+    out += json.dump();
+    out += '\n';
+  }
+}
+
+}  // namespace torve::cli
