@@ -92,16 +92,7 @@ Json CompareJson(const BillRequest& request, const std::vector<Choice>& choices)
     item["break_even"] = Json();
     list.push_back(item);
   }
-  const BillInputs& inputs = request.inputs;
-  Json json;
-  json["schema_version"] = SCHEMA_VERSION;
-  json["family"] = request.familyName;
-  json["customer"] = inputs.customerName;
-  json["demand_kw"] = inputs.billingDemandKw;
-  json["energy_kwh"] = inputs.energyKwh;
-  json["rkva"] = ShownJson(inputs.excessReactiveRkva, 0);
-  json["tax_percent"] = inputs.taxPercent;
-  json["hours_in_month"] = inputs.hoursInMonth;
+  Json json = RequestJson(request);
   json["choices"] = list;
   return json;
 }

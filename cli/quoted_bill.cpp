@@ -80,6 +80,20 @@ Json MoneyJson(double dollars) {
   return ShownJson(dollars, kCents);
 }
 
+Json RequestJson(const BillRequest& request) {
+  const BillInputs& inputs = request.inputs;
+  Json json;
+  json["schema_version"] = SCHEMA_VERSION;
+  json["family"] = request.familyName;
+  json["customer"] = inputs.customerName;
+  json["demand_kw"] = inputs.billingDemandKw;
+  json["energy_kwh"] = inputs.energyKwh;
+  json["rkva"] = ShownJson(inputs.excessReactiveRkva, 0);
+  json["tax_percent"] = inputs.taxPercent;
+  json["hours_in_month"] = inputs.hoursInMonth;
+  return json;
+}
+
 Json QuoteJson(const BillRequest& request, const QuotedBill& quote) {
   const BillInputs& inputs = quote.inputs;
   const BillResult& bill = quote.bill;
@@ -96,15 +110,7 @@ Json QuoteJson(const BillRequest& request, const QuotedBill& quote) {
     item["amount"] = MoneyJson(line.amount);
     lines.push_back(item);
   }
-  Json json;
-  json["schema_version"] = SCHEMA_VERSION;
-  json["family"] = request.familyName;
-  json["customer"] = inputs.customerName;
-  json["demand_kw"] = inputs.billingDemandKw;
-  json["energy_kwh"] = inputs.energyKwh;
-  json["rkva"] = ShownJson(inputs.excessReactiveRkva, 0);
-  json["tax_percent"] = inputs.taxPercent;
-  json["hours_in_month"] = inputs.hoursInMonth;
+  Json json = RequestJson(request);
   json["rate"] = inputs.selectedRate;
   json["rate_name"] = RateScheduleName(request, inputs.selectedRate);
   json["method"] = MethodName(inputs.selectedRate, quote.settings.calcMethod);

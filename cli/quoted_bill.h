@@ -38,6 +38,9 @@ Json MoneyJson(double dollars);
 // A number with the decimals a picture shows.
 Json ShownJson(double value, int decimals);
 
+// A JSON object with the schema version, the family and the request's inputs.
+Json RequestJson(const BillRequest& request);
+
 // The quote's JSON object (schema_version, inputs, rate, lines, totals).
 Json QuoteJson(const BillRequest& request, const QuotedBill& quote);
 
