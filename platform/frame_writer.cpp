@@ -1,5 +1,7 @@
 #include "platform/frame_writer.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace torve {
@@ -13,75 +15,108 @@ constexpr int kLongestRewrite = 8;
 constexpr int kDefaultColour = -1;
 
 void AppendNumber(std::string& out, int number) {
-  out += std::to_string(number);
+  char digits[12];
+  int length = 0;
+  do {
+    digits[length++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0);
+  while (length > 0) out += digits[--length];
+}
+
+int Digits(int number) {
+  return number < 10 ? 1 : number < 100 ? 2 : number < 1000 ? 3 : 4;
 }
 
 // "CSI n X", with the count left out where it is 1.
-std::string CountedMove(int count, char final) {
-  std::string move = kCsi;
-  if (count != 1) AppendNumber(move, count);
-  move += final;
-  return move;
+int CountedLength(int count) {
+  return 3 + (count != 1 ? Digits(count) : 0);
+}
+void AppendCounted(std::string& out, int count, char final) {
+  out += kCsi;
+  if (count != 1) AppendNumber(out, count);
+  out += final;
 }
 
-std::string AbsoluteMove(int row, int column) {
-  std::string move = kCsi;
-  if (row != 1 || column != 1) AppendNumber(move, row);
+int AbsoluteLength(int row, int column) {
+  return 3 + (row != 1 || column != 1 ? Digits(row) : 0) + (column != 1 ? 1 + Digits(column) : 0);
+}
+void AppendAbsolute(std::string& out, int row, int column) {
+  out += kCsi;
+  if (row != 1 || column != 1) AppendNumber(out, row);
   if (column != 1) {
-    move += ';';
-    AppendNumber(move, column);
+    out += ';';
+    AppendNumber(out, column);
   }
-  move += 'H';
-  return move;
+  out += 'H';
 }
 
-std::string VerticalMove(int rows) {
-  if (rows == 0) return "";
-  if (rows < 0) return CountedMove(-rows, 'A');
-  const std::string counted = CountedMove(rows, 'B');
-  // Line feeds keep the column (output processing is off).
-  return rows < static_cast<int>(counted.size()) ? std::string(rows, '\n') : counted;
+// Line feeds keep the column (output processing is off).
+int VerticalLength(int rows) {
+  if (rows == 0) return 0;
+  if (rows < 0) return CountedLength(-rows);
+  return std::min(rows, CountedLength(rows));
+}
+void AppendVertical(std::string& out, int rows) {
+  if (rows < 0) {
+    AppendCounted(out, -rows, 'A');
+  } else if (rows > 0 && rows <= CountedLength(rows)) {
+    out.append(static_cast<std::size_t>(rows), '\n');
+  } else if (rows > 0) {
+    AppendCounted(out, rows, 'B');
+  }
 }
 
-const std::string& Shorter(const std::string& a, const std::string& b) {
-  return b.size() < a.size() ? b : a;
+int BackLength(int columns) {
+  return columns <= 3 ? columns : CountedLength(columns);
+}
+void AppendBack(std::string& out, int columns) {
+  if (columns <= 3) {
+    out.append(static_cast<std::size_t>(columns), '\b');
+  } else {
+    AppendCounted(out, columns, 'D');
+  }
 }
 
 }  // namespace
 
 FrameWriter::FrameWriter(FrameCodes codes, std::array<TerminalGlyph, 256> glyphs)
     : codes_(std::move(codes)), glyphs_(std::move(glyphs)) {
+  out_.reserve(16384);
   if (codes_.clearScreen.empty()) codes_.clearScreen = "\x1b[H\x1b[2J";
+  for (const bool monochrome : {false, true}) {
+    for (int attribute = 0; attribute < 256; ++attribute) {
+      TerminalStyle style =
+          ShownStyle(static_cast<std::uint8_t>(attribute), codes_.colours, monochrome);
+      hidden_[monochrome][attribute] = style.hidden;
+      if (style.hidden) style = TerminalStyle{};
+      if (monochrome || codes_.colours == 0) {
+        style.foreground = kDefaultColour;
+        style.background = kDefaultColour;
+      }
+      style.bold = style.bold && codes_.bold;
+      style.blink = style.blink && codes_.blink;
+      style.reverse = style.reverse && codes_.reverse;
+      style.underline = style.underline && codes_.underline;
+      styles_[monochrome][attribute] = style;
+    }
+  }
 }
 
 void FrameWriter::Invalidate() {
   shown_.clear();
   pen_.reset();
+  penAttribute_ = -1;
   at_.reset();
   look_.reset();
 }
 
-FrameWriter::Pen FrameWriter::PenFor(Cell cell, bool monochrome) const {
-  Pen pen;
-  pen.style = ShownStyle(cell.attribute, codes_.colours, monochrome);
-  if (pen.style.hidden) pen.style = TerminalStyle{};
-  pen.style.hidden = false;
-  if (monochrome || codes_.colours == 0) {
-    pen.style.foreground = kDefaultColour;
-    pen.style.background = kDefaultColour;
-  }
-  pen.style.bold = pen.style.bold && codes_.bold;
-  pen.style.blink = pen.style.blink && codes_.blink;
-  pen.style.reverse = pen.style.reverse && codes_.reverse;
-  pen.style.underline = pen.style.underline && codes_.underline;
-  pen.lineDrawing = glyphs_[cell.character].lineDrawing &&
-                    !(monochrome && MonochromeStyle(cell.attribute).hidden);
-  return pen;
+const TerminalGlyph& FrameWriter::GlyphFor(Cell cell, bool monochrome) const {
+  return hidden_[monochrome][cell.attribute] ? glyphs_[' '] : glyphs_[cell.character];
 }
 
-const std::string& FrameWriter::GlyphBytes(Cell cell, bool monochrome) const {
-  if (monochrome && MonochromeStyle(cell.attribute).hidden) return glyphs_[' '].bytes;
-  return glyphs_[cell.character].bytes;
+FrameWriter::Pen FrameWriter::PenFor(Cell cell, bool monochrome) const {
+  return Pen{styles_[monochrome][cell.attribute], GlyphFor(cell, monochrome).lineDrawing};
 }
 
 void FrameWriter::AppendAttributes(const TerminalStyle& style, const std::optional<Pen>& from) {
@@ -122,50 +157,71 @@ void FrameWriter::SetPen(const Pen& pen) {
   pen_ = pen;
 }
 
-// The bytes of the cells from column from up to before column to, when they are
-// shown already and in the current pen; none when they cannot stand in for a move.
-std::optional<std::string> FrameWriter::RewriteBetween(int row, int from, int to,
-                                                       const Frame& frame) const {
-  if (!pen_ || shown_.empty() || to - from > kLongestRewrite) return std::nullopt;
-  std::string bytes;
+// The length of the cells from column from up to before column to, written
+// again in place of a cursor motion; -1 when they are not all shown already in
+// the current pen.
+int FrameWriter::RewriteLength(int row, int from, int to, const Frame& frame) const {
+  if (!pen_ || to - from > kLongestRewrite || shownMonochrome_ != frame.monochrome) return -1;
+  int length = 0;
   for (int column = from; column < to; ++column) {
     const std::size_t index = static_cast<std::size_t>((row - 1) * frame.columns + column - 1);
     const Cell cell = frame.cells[index];
-    if (!(shown_[index] == cell) || shownMonochrome_ != frame.monochrome ||
-        !(PenFor(cell, frame.monochrome) == *pen_)) {
-      return std::nullopt;
-    }
-    bytes += GlyphBytes(cell, frame.monochrome);
+    if (!(shown_[index] == cell) || !(PenFor(cell, frame.monochrome) == *pen_)) return -1;
+    length += static_cast<int>(GlyphFor(cell, frame.monochrome).bytes.size());
   }
-  return bytes;
+  return length;
 }
 
 void FrameWriter::MoveTo(int row, int column, const Frame& frame) {
-  const std::pair<int, int> target{row, column};
-  if (at_ == target) return;
-  std::string best = AbsoluteMove(row, column);
+  if (at_ && at_->first == row && at_->second == column) return;
+  enum class Way { kAbsolute, kRelative, kRewrite, kFromStart };
+  Way way = Way::kAbsolute;
+  int best = AbsoluteLength(row, column);
+  int rows = 0;
+  int columns = 0;
   if (at_) {
-    const auto [fromRow, fromColumn] = *at_;
-    const std::string vertical = VerticalMove(row - fromRow);
-    std::string horizontal;
-    if (column > fromColumn) {
-      horizontal = CountedMove(column - fromColumn, 'C');
-      if (row == fromRow) {
-        if (const auto rewrite = RewriteBetween(row, fromColumn, column, frame)) {
-          horizontal = Shorter(horizontal, *rewrite);
-        }
-      }
-    } else if (column < fromColumn) {
-      const int back = fromColumn - column;
-      horizontal = back <= 3 ? std::string(back, '\b') : CountedMove(back, 'D');
+    rows = row - at_->first;
+    columns = column - at_->second;
+    const int vertical = VerticalLength(rows);
+    const int horizontal = columns > 0   ? CountedLength(columns)
+                           : columns < 0 ? BackLength(-columns)
+                                         : 0;
+    if (vertical + horizontal < best) {
+      best = vertical + horizontal;
+      way = Way::kRelative;
     }
-    best = Shorter(best, vertical + horizontal);
-    const std::string fromStart =
-        "\r" + vertical + (column > 1 ? CountedMove(column - 1, 'C') : std::string());
-    best = Shorter(best, fromStart);
+    if (rows == 0 && columns > 0) {
+      const int rewrite = RewriteLength(row, at_->second, column, frame);
+      if (rewrite >= 0 && rewrite < best) {
+        best = rewrite;
+        way = Way::kRewrite;
+      }
+    }
+    const int fromStart = 1 + vertical + (column > 1 ? CountedLength(column - 1) : 0);
+    if (fromStart < best) way = Way::kFromStart;
   }
-  out_ += best;
-  at_ = target;
+  switch (way) {
+    case Way::kAbsolute:
+      AppendAbsolute(out_, row, column);
+      break;
+    case Way::kRelative:
+      AppendVertical(out_, rows);
+      if (columns > 0) AppendCounted(out_, columns, 'C');
+      if (columns < 0) AppendBack(out_, -columns);
+      break;
+    case Way::kRewrite:
+      for (int c = at_->second; c < column; ++c) {
+        const std::size_t index = static_cast<std::size_t>((row - 1) * frame.columns + c - 1);
+        out_ += GlyphFor(frame.cells[index], frame.monochrome).bytes;
+      }
+      break;
+    case Way::kFromStart:
+      out_ += '\r';
+      AppendVertical(out_, rows);
+      if (column > 1) AppendCounted(out_, column - 1, 'C');
+      break;
+  }
+  at_ = std::pair{row, column};
 }
 
 void FrameWriter::WriteCell(int row, int column, const Frame& frame) {
@@ -175,9 +231,16 @@ void FrameWriter::WriteCell(int row, int column, const Frame& frame) {
   const bool lastCell = row == frame.rows && column == frame.columns;
   if (lastCell && codes_.scrollsAtLastCell && codes_.autoMarginsOff.empty()) return;
   MoveTo(row, column, frame);
-  SetPen(PenFor(cell, frame.monochrome));
+  const TerminalGlyph& glyph = GlyphFor(cell, frame.monochrome);
+  // Most cells share the attribute byte of the one before.
+  if (cell.attribute != penAttribute_ || frame.monochrome != penMonochrome_ ||
+      glyph.lineDrawing != pen_->lineDrawing) {
+    SetPen(PenFor(cell, frame.monochrome));
+    penAttribute_ = cell.attribute;
+    penMonochrome_ = frame.monochrome;
+  }
   if (lastCell && codes_.scrollsAtLastCell) out_ += codes_.autoMarginsOff;
-  out_ += GlyphBytes(cell, frame.monochrome);
+  out_ += glyph.bytes;
   if (lastCell && codes_.scrollsAtLastCell) out_ += codes_.autoMarginsOn;
   // After the last column the terminal's idea of the cursor differs between terminals.
   if (column < frame.columns) {
@@ -213,15 +276,22 @@ const std::string& FrameWriter::Render(const Frame& frame) {
     out_ += "\x1b[m";
     out_ += codes_.clearScreen;
     pen_ = Pen{TerminalStyle{kDefaultColour, kDefaultColour}, false};
+    penAttribute_ = -1;
     at_ = std::pair{1, 1};
     shown_.assign(cellCount, Cell{});
     shownRows_ = frame.rows;
     shownColumns_ = frame.columns;
   }
   const bool repaint = !known || shownMonochrome_ != frame.monochrome;
+  const std::size_t rowCells = static_cast<std::size_t>(frame.columns);
   for (int row = 1; row <= frame.rows; ++row) {
+    const std::size_t start = static_cast<std::size_t>(row - 1) * rowCells;
+    if (!repaint &&
+        std::memcmp(&shown_[start], &frame.cells[start], rowCells * sizeof(Cell)) == 0) {
+      continue;
+    }
     for (int column = 1; column <= frame.columns; ++column) {
-      const std::size_t index = static_cast<std::size_t>((row - 1) * frame.columns + column - 1);
+      const std::size_t index = start + static_cast<std::size_t>(column - 1);
       if (!repaint && shown_[index] == frame.cells[index]) continue;
       WriteCell(row, column, frame);
     }

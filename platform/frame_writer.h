@@ -77,16 +77,19 @@ class FrameWriter {
   };
 
   Pen PenFor(Cell cell, bool monochrome) const;
-  const std::string& GlyphBytes(Cell cell, bool monochrome) const;
+  const TerminalGlyph& GlyphFor(Cell cell, bool monochrome) const;
   void MoveTo(int row, int column, const Frame& frame);
   void SetPen(const Pen& pen);
   void AppendAttributes(const TerminalStyle& style, const std::optional<Pen>& from);
   void WriteCell(int row, int column, const Frame& frame);
   void SetCursorLook(CursorLook look);
-  std::optional<std::string> RewriteBetween(int row, int from, int to, const Frame& frame) const;
+  int RewriteLength(int row, int from, int to, const Frame& frame) const;
 
   FrameCodes codes_;
   std::array<TerminalGlyph, 256> glyphs_;
+  // The pen of each attribute byte, on a colour adapter and on a monochrome one.
+  std::array<TerminalStyle, 256> styles_[2];
+  bool hidden_[2][256] = {};
   std::string out_;
 
   // What the terminal shows; empty when unknown.
@@ -95,6 +98,9 @@ class FrameWriter {
   int shownRows_ = 0;
   int shownColumns_ = 0;
   std::optional<Pen> pen_;
+  // The attribute byte pen_ was set for; -1 when none.
+  int penAttribute_ = -1;
+  bool penMonochrome_ = false;
   // Where the terminal's cursor is; none when unknown (after the last column).
   std::optional<std::pair<int, int>> at_;
   std::optional<CursorLook> look_;

@@ -272,16 +272,21 @@ void NcursesTerminal::Screen::Present() {
       leftOut == leftOutRow_ && console_.monochrome() == shownMonochrome_) {
     return;
   }
-  frame_.resize(static_cast<std::size_t>(rows * kScreenColumns));
-  auto cell = frame_.begin();
-  for (int row = 1; row <= kScreenRows; ++row) {
-    if (row == leftOut) continue;
-    for (int column = 1; column <= kScreenColumns; ++column) *cell++ = video.At(row, column);
-  }
   Frame frame;
+  if (leftOut == 0) {
+    frame.cells = video.Visible();
+  } else {
+    frame_.clear();
+    const std::span<const Cell> cells = video.Visible();
+    for (int row = 1; row <= kScreenRows; ++row) {
+      if (row == leftOut) continue;
+      const auto start = cells.begin() + VideoMemory::Offset(row, 1);
+      frame_.insert(frame_.end(), start, start + kScreenColumns);
+    }
+    frame.cells = frame_;
+  }
   frame.rows = rows;
   frame.columns = kScreenColumns;
-  frame.cells = frame_;
   frame.monochrome = console_.monochrome();
   frame.cursor = cursor;
   Write(writer_->Render(frame));

@@ -4,20 +4,6 @@
 
 namespace torve {
 
-void VideoMemory::Put(int offset, std::uint8_t character, std::uint8_t attribute) {
-  if (!Valid(offset)) return;
-  cells_[offset] = Cell{character, attribute};
-  ++generation_;
-}
-
-void VideoMemory::PutCharacter(int offset, std::uint8_t character) {
-  if (!Valid(offset)) return;
-  cells_[offset].character = character;
-  ++generation_;
-}
-
-Cell VideoMemory::AtOffset(int offset) const { return Valid(offset) ? cells_[offset] : Cell{}; }
-
 std::string VideoMemory::RowText(int row) const {
   std::string text(kScreenColumns, ' ');
   for (int column = 1; column <= kScreenColumns; ++column) {

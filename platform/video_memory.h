@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace torve {
@@ -28,9 +29,22 @@ class VideoMemory {
     return (row - 1) * kScreenColumns + (column - 1);
   }
 
-  void Put(int offset, std::uint8_t character, std::uint8_t attribute);
-  void PutCharacter(int offset, std::uint8_t character);  // keeps the attribute
-  Cell AtOffset(int offset) const;
+  void Put(int offset, std::uint8_t character, std::uint8_t attribute) {
+    if (!Valid(offset)) return;
+    cells_[offset] = Cell{character, attribute};
+    ++generation_;
+  }
+  // Keeps the attribute.
+  void PutCharacter(int offset, std::uint8_t character) {
+    if (!Valid(offset)) return;
+    cells_[offset].character = character;
+    ++generation_;
+  }
+  Cell AtOffset(int offset) const { return Valid(offset) ? cells_[offset] : Cell{}; }
+  // The visible cells, row after row.
+  std::span<const Cell, kVisibleCells> Visible() const {
+    return std::span<const Cell>(cells_).first<kVisibleCells>();
+  }
   Cell At(int row, int column) const { return AtOffset(Offset(row, column)); }
 
   // The 80 characters of a visible row (CP437 bytes).
