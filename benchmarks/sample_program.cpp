@@ -14,36 +14,27 @@ namespace torve::bench {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-fs::path MakeSampleDirectory() {
+SampleDirectory::SampleDirectory() {
   std::random_device random;
-  const fs::path directory =
-      fs::temp_directory_path() / ("torve-bench-" + std::to_string(random()));
+  directory = fs::temp_directory_path() / ("torve-bench-" + std::to_string(random()));
   fs::create_directory(directory);
   for (const auto& entry : fs::directory_iterator(fs::path(TORVE_SOURCE_DIR) / "data")) {
     if (entry.is_regular_file()) fs::copy_file(entry.path(), directory / entry.path().filename());
   }
-  return directory;
 }
 
-}  // namespace
+SampleDirectory::~SampleDirectory() {
+  std::error_code error;
+  fs::remove_all(directory, error);
+}
 
-SampleProgram::SampleProgram()
-    : directory(MakeSampleDirectory()),
-      files(directory),
-      program(Platform{console, keyboard, clock, speaker, files, printers}) {
+SampleProgram::SampleProgram() : ScriptedPlatform(directory), program(services()) {
   SetStartValues(program);
   ReadDefaults(program);
   LoadRateFamily(program, "FILZR.DAT");
   program.settings.monitorType = MONITOR_COLOUR;
   DrawMainScreen(program);
   RecalculateBill(program);
-}
-
-SampleProgram::~SampleProgram() {
-  std::error_code error;
-  fs::remove_all(directory, error);
 }
 
 void SampleProgram::SetBill(std::int32_t demandKw, std::int32_t energyKwh, std::int16_t rate,

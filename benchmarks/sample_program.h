@@ -1,37 +1,35 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/scripted_terminal.h"
-#include "platform/video_memory.h"
+#include "platform/scripted_platform.h"
 #include "state/program.h"
 
 namespace torve::bench {
 
-// A program on the scripted terminal with the sample family loaded, working in
-// a temporary copy of data/.
-class SampleProgram {
+// A copy of the sample family in data/ in a temporary directory, removed
+// with the object.
+struct SampleDirectory {
+  SampleDirectory();
+  ~SampleDirectory();
+  SampleDirectory(const SampleDirectory&) = delete;
+  SampleDirectory& operator=(const SampleDirectory&) = delete;
+
+  std::filesystem::path directory;
+};
+
+// A program on the scripted platform with the sample family loaded, working
+// in its own copy of data/.
+class SampleProgram : public SampleDirectory, public ScriptedPlatform {
  public:
   SampleProgram();
-  ~SampleProgram();
-  SampleProgram(const SampleProgram&) = delete;
-  SampleProgram& operator=(const SampleProgram&) = delete;
 
   // Types demand and energy as the worksheet would, with the rate and method given.
   void SetBill(std::int32_t demandKw, std::int32_t energyKwh, std::int16_t rate,
                std::int16_t method);
 
-  std::filesystem::path directory;
-  VideoMemory video;
-  Console console{video};
-  ScriptedKeyboard keyboard;
-  ScriptedClock clock;
-  RecordingSpeaker speaker;
-  DosFileSystem files;
-  RecordingPrinterPorts printers;
   Program program;
 };
 

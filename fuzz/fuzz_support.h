@@ -11,10 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/scripted_terminal.h"
-#include "platform/video_memory.h"
+#include "platform/scripted_platform.h"
 #include "state/program.h"
 
 namespace torve::fuzzing {
@@ -63,17 +60,11 @@ inline const ScratchDirectory& Scratch() {
 }
 
 // A program on the scripted terminal, its files in the given directory.
-struct FuzzProgram {
-  explicit FuzzProgram(const std::filesystem::path& directory = ".") : files(directory) {}
+struct FuzzProgram : ScriptedPlatform {
+  explicit FuzzProgram(const std::filesystem::path& directory = ".")
+      : ScriptedPlatform(directory) {}
 
-  VideoMemory video;
-  Console console{video};
-  ScriptedKeyboard keyboard;
-  ScriptedClock clock;
-  RecordingSpeaker speaker;
-  DosFileSystem files;
-  RecordingPrinterPorts printers;
-  Program program{Platform{console, keyboard, clock, speaker, files, printers}};
+  Program program{services()};
 };
 
 }  // namespace torve::fuzzing

@@ -1,11 +1,6 @@
 #pragma once
 
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/keyboard.h"
-#include "platform/printer_ports.h"
-#include "platform/speaker.h"
+#include "platform/platform.h"
 #include "platform/video_memory.h"
 #include "state/bill_inputs.h"
 #include "state/bill_result.h"
@@ -14,16 +9,6 @@
 #include "state/working_state.h"
 
 namespace torve {
-
-// The platform services a program runs on.
-struct Platform {
-  Console& console;
-  Keyboard& keyboard;
-  Clock& clock;
-  Speaker& speaker;
-  DosFileSystem& files;
-  PrinterPorts& printers;
-};
 
 // The one program context: every record of the run and the platform under it.
 // Operations take it by reference; nothing else is shared.

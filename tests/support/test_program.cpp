@@ -76,7 +76,7 @@ void TempDirectory::CopySampleData() const {
   }
 }
 
-TestProgram::TestProgram(std::string_view script) {
+TestProgram::TestProgram(std::string_view script) : ScriptedPlatform(directory.path()) {
   keyboard.Append(script);
 }
 

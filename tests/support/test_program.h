@@ -8,10 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/scripted_terminal.h"
-#include "platform/video_memory.h"
+#include "platform/scripted_platform.h"
 #include "state/program.h"
 
 namespace torve::testing {
@@ -52,8 +49,13 @@ class TempDirectory {
   std::filesystem::path path_;
 };
 
-// A whole program on the scripted terminal, working in its own directory.
-struct TestProgram {
+// The directory comes first, so that it outlives the files kept on it.
+struct OwnTempDirectory {
+  TempDirectory directory;
+};
+
+// A whole program on the scripted platform, working in its own directory.
+struct TestProgram : OwnTempDirectory, ScriptedPlatform {
   explicit TestProgram(std::string_view script = "");
 
   // Text of a screen row (80 CP437 bytes) and its attribute bytes.
@@ -75,15 +77,7 @@ struct TestProgram {
     }
   }
 
-  TempDirectory directory;
-  VideoMemory video;
-  Console console{video};
-  ScriptedKeyboard keyboard;
-  ScriptedClock clock;
-  RecordingSpeaker speaker;
-  DosFileSystem files{directory.path()};
-  RecordingPrinterPorts printers;
-  Program program{Platform{console, keyboard, clock, speaker, files, printers}};
+  Program program{services()};
 };
 
 // Pads or cuts a text to the given length with blanks.
