@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,8 +42,8 @@ class Descriptor {
  public:
   explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
   ~Descriptor() { Close(); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
+  Descriptor(Descriptor&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+  Descriptor& operator=(Descriptor&&) = delete;
 
   int get() const { return descriptor_; }
   bool open() const { return descriptor_ >= 0; }
@@ -64,8 +65,8 @@ class Child {
  public:
   explicit Child(pid_t pid) : pid_(pid) {}
   ~Child() { KillAndReap(); }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
+  Child(Child&& other) noexcept : pid_(std::exchange(other.pid_, -1)) {}
+  Child& operator=(Child&&) = delete;
 
   // True, with the wait status, once the child has ended.
   bool TryWait(int& status) {
@@ -210,10 +211,19 @@ void SetNonBlocking(int descriptor) {
   if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) < 0) RaiseFromErrno(errno);
 }
 
-// Runs program with the arguments, feeding it input and collecting its
-// standard error, for at most timeoutSeconds in all.
-SpoolerRun RunSpooler(const std::string& program, std::vector<std::string> arguments,
-                      std::string_view input, double timeoutSeconds) {
+// A started spooler: the process, the socket its job goes into and the pipe
+// its messages come out of, both ends non-blocking.
+struct StartedSpooler {
+  Child child;
+  Descriptor jobInput;
+  Descriptor errorOutput;
+};
+
+// Starts program with the arguments in a session of its own: standard input
+// from a socket, standard error into a pipe, standard output to /dev/null, the
+// C locale and default signal handling. Nothing when it cannot be started.
+std::optional<StartedSpooler> SpawnSpooler(const std::string& program,
+                                           std::vector<std::string> arguments) {
   // A socket rather than a pipe for the job: sending with MSG_NOSIGNAL means
   // an lp that quits early cannot kill the program with SIGPIPE.
   int inputPair[2];
@@ -256,24 +266,27 @@ SpoolerRun RunSpooler(const std::string& program, std::vector<std::string> argum
   pid_t pid = 0;
   if (::posix_spawnp(&pid, program.c_str(), actions.get(), attributes.get(), argv.data(),
                      envp.data()) != 0) {
-    return SpoolerRun{SpoolerRun::Outcome::kNotStarted, 0, ""};
+    return std::nullopt;
   }
-  Child child(pid);
-  childInput.Close();
-  childError.Close();
-  SetNonBlocking(jobInput.get());
-  SetNonBlocking(errorOutput.get());
+  StartedSpooler spooler{Child(pid), std::move(jobInput), std::move(errorOutput)};
+  // The child's ends close here, so that its messages end when it does.
+  SetNonBlocking(spooler.jobInput.get());
+  SetNonBlocking(spooler.errorOutput.get());
+  return spooler;
+}
 
-  const double deadline = MonotonicNow() + timeoutSeconds;
-  SpoolerRun run;
+// Sends the job and collects the spooler's messages (at most kMaxErrorText
+// bytes) until the job is sent and the messages have ended; false when the
+// deadline comes first.
+bool PumpSpooler(StartedSpooler& spooler, std::string_view input, double deadline,
+                 std::string& errorText) {
+  Descriptor& jobInput = spooler.jobInput;
+  Descriptor& errorOutput = spooler.errorOutput;
   std::size_t sent = 0;
   if (input.empty()) jobInput.Close();
   while (jobInput.open() || errorOutput.open()) {
     const double left = deadline - MonotonicNow();
-    if (left <= 0) {
-      child.KillAndReap();
-      return SpoolerRun{SpoolerRun::Outcome::kTimedOut, 0, ""};
-    }
+    if (left <= 0) return false;
     pollfd watched[2];
     nfds_t count = 0;
     int jobSlot = -1;
@@ -306,25 +319,41 @@ SpoolerRun RunSpooler(const std::string& program, std::vector<std::string> argum
       char buffer[1024];
       const ssize_t received = ::read(errorOutput.get(), buffer, sizeof buffer);
       if (received > 0) {
-        const std::size_t room = kMaxErrorText - std::min(kMaxErrorText, run.errorText.size());
-        run.errorText.append(buffer, std::min(room, static_cast<std::size_t>(received)));
+        const std::size_t room = kMaxErrorText - std::min(kMaxErrorText, errorText.size());
+        errorText.append(buffer, std::min(room, static_cast<std::size_t>(received)));
       } else if (received == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
         errorOutput.Close();
       }
     }
   }
+  return true;
+}
 
+// Waits for the child to end, with its wait status; false when the deadline
+// comes first.
+bool ReapSpooler(Child& child, double deadline, int& status) {
   for (;;) {
-    if (child.TryWait(run.status)) {
-      run.outcome = SpoolerRun::Outcome::kFinished;
-      return run;
-    }
-    if (MonotonicNow() >= deadline) {
-      child.KillAndReap();
-      return SpoolerRun{SpoolerRun::Outcome::kTimedOut, 0, ""};
-    }
+    if (child.TryWait(status)) return true;
+    if (MonotonicNow() >= deadline) return false;
     ::poll(nullptr, 0, 10);
   }
+}
+
+// Runs program with the arguments, feeding it input and collecting its
+// standard error, for at most timeoutSeconds in all.
+SpoolerRun RunSpooler(const std::string& program, std::vector<std::string> arguments,
+                      std::string_view input, double timeoutSeconds) {
+  std::optional<StartedSpooler> spooler = SpawnSpooler(program, std::move(arguments));
+  if (!spooler) return SpoolerRun{SpoolerRun::Outcome::kNotStarted, 0, ""};
+  const double deadline = MonotonicNow() + timeoutSeconds;
+  SpoolerRun run;
+  if (!PumpSpooler(*spooler, input, deadline, run.errorText) ||
+      !ReapSpooler(spooler->child, deadline, run.status)) {
+    spooler->child.KillAndReap();
+    return SpoolerRun{SpoolerRun::Outcome::kTimedOut, 0, ""};
+  }
+  run.outcome = SpoolerRun::Outcome::kFinished;
+  return run;
 }
 
 double TimeoutFromValue(const char* value, double fallback) {
