@@ -14,12 +14,7 @@ start_worksheet() {
 # A Medium customer of 250 kW and 50000 kWh.
 medium_bill() {
   start_worksheet || return 1
-  send_keys Enter
-  send_text 250
-  send_keys Enter Enter
-  send_text 50000
-  send_keys Enter
-  wait_for_text "(up to 50000 kWh)"
+  type_medium_bill
 }
 
 prints_to_a_file() {

@@ -9,15 +9,6 @@ data="$(realpath "$2")/data"
 
 resize() { tmux_ resize-window -t "$TEST_SESSION" -x "$1" -y "$2"; }
 
-type_medium_bill() {
-  send_keys Enter
-  send_text 250
-  send_keys Enter Enter
-  send_text 50000
-  send_keys Enter
-  wait_for_text "(up to 50000 kWh)"
-}
-
 survives_a_resize() {
   start_torve "$torve" "$data" TERM=tmux-256color LC_ALL=C.UTF-8 || return 1
   wait_for_text "Total Bill" || return 1

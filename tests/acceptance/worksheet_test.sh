@@ -21,12 +21,7 @@ starts_on_the_worksheet() {
 
 types_a_medium_bill() {
   start_worksheet || return 1
-  send_keys Enter
-  send_text 250
-  send_keys Enter Enter
-  send_text 50000
-  send_keys Enter
-  wait_for_text "(up to 50000 kWh)" || return 1
+  type_medium_bill || return 1
   row 4 | grep -qF "> Medium" && row 8 | grep -qF "Hours Use:           > 200 " &&
     capture | grep -qE "Total Bill +\\\$[0-9,]+\.[0-9][0-9]"
 }

@@ -7,51 +7,21 @@
 #include <vector>
 
 #include "app/start_program.h"
+#include "tests/app/sample_worksheet.h"
 #include "tests/support/test_program.h"
 
 namespace torve {
 namespace {
 
-using testing::Padded;
+using testing::FullRow;
+using testing::SeenRow;
 using testing::TestProgram;
-
-// A row written with the chart's glyphs as they look, in the CP437 bytes of
-// the screen, filled up to 80 characters.
-std::string ChartRow(std::string_view text) {
-  struct Glyph {
-    std::string_view utf8;
-    char cp437;
-  };
-  static constexpr Glyph kGlyphs[] = {
-      {"▀", '\xDF'}, {"▄", '\xDC'}, {"█", '\xDB'}, {"■", '\xFE'}, {"┤", '\xB4'},
-      {"│", '\xB3'}, {"└", '\xC0'}, {"┴", '\xC1'}, {"─", '\xC4'}, {"¢", '\x9B'},
-  };
-  std::string row;
-  while (!text.empty()) {
-    bool matched = false;
-    for (const Glyph& glyph : kGlyphs) {
-      if (text.substr(0, glyph.utf8.size()) == glyph.utf8) {
-        row += glyph.cp437;
-        text.remove_prefix(glyph.utf8.size());
-        matched = true;
-        break;
-      }
-    }
-    if (!matched) {
-      row += text.front();
-      text.remove_prefix(1);
-    }
-  }
-  return Padded(row, 80);
-}
 
 // The sample family at 30 kW, where Small and Medium are both allowed, on
 // the worksheet with the keys spent; the chart is then opened on its own.
-struct ThirtyKw : TestProgram {
-  explicit ThirtyKw(std::int16_t monitorType) {
-    directory.CopySampleData();
-    Keys("{Enter}30{Enter}{Enter}5000{Enter}5{Enter}6{Enter}");
-    Run([&] { StartProgram(program); });
+struct ThirtyKw : app_testing::SampleWorksheet {
+  explicit ThirtyKw(std::int16_t monitorType)
+      : SampleWorksheet("{Enter}30{Enter}{Enter}5000{Enter}5{Enter}6{Enter}") {
     program.settings.monitorType = monitorType;
   }
   // Opens the chart with these keys and keeps the screen as it was at each
@@ -112,7 +82,7 @@ struct ChartRowCase {
 
 void ExpectChartRows(const VideoMemory& screen, const ChartRowCase (&expected)[16]) {
   for (int row = 10; row <= 25; ++row) {
-    EXPECT_EQ(screen.RowText(row), ChartRow(expected[row - 10].text)) << "row " << row;
+    EXPECT_EQ(SeenRow(screen, row), FullRow(expected[row - 10].text)) << "row " << row;
     EXPECT_EQ(AttributeLetters(screen, row), expected[row - 10].attributes) << "row " << row;
   }
 }
@@ -241,7 +211,7 @@ TEST(ChartWindow, MarksWithoutColours) {
   noColours.Chart("");
   ASSERT_EQ(noColours.waits.size(), 1u);
   for (int row = 11; row <= 25; ++row) {
-    EXPECT_EQ(noColours.waits[0].RowText(row), ChartRow(kMonochrome[row - 10].text))
+    EXPECT_EQ(SeenRow(noColours.waits[0], row), FullRow(kMonochrome[row - 10].text))
         << "row " << row;
   }
 }
@@ -269,9 +239,7 @@ TEST(ChartWindow, AnyOtherKeyClosesOnTheWorksheetAsBefore) {
 
 // F9 on the worksheet and Esc: the same field is edited next, the inputs kept.
 TEST(ChartWindow, OpensOnF9AndGivesTheFieldBack) {
-  TestProgram t("{Enter}30{Enter}{Enter}5000{F9}{Esc}");
-  t.directory.CopySampleData();
-  t.Run([&] { StartProgram(t.program); });
+  app_testing::SampleWorksheet t("{Enter}30{Enter}{Enter}5000{F9}{Esc}");
   EXPECT_EQ(t.program.state.currentField, 4);
   EXPECT_EQ(t.program.inputs.energyKwh, 5000);
   EXPECT_EQ(t.Text(10, 1, 20), std::string(20, ' '));

@@ -9,6 +9,7 @@
 
 #include "app/start_program.h"
 #include "platform/runtime_error.h"
+#include "tests/app/sample_worksheet.h"
 #include "tests/support/test_program.h"
 
 namespace torve {
@@ -16,17 +17,7 @@ namespace {
 
 using testing::TestProgram;
 
-// A program started on the sample family, run until its keys are spent.
-struct Worksheet : TestProgram {
-  // onWait sees the screen at every key wait, with the number of keys delivered.
-  explicit Worksheet(std::string_view keys, std::function<void(Worksheet&, int)> onWait = {}) {
-    directory.CopySampleData();
-    Keys(keys);
-    if (onWait) keyboard.OnWait([this, onWait](int delivered) { onWait(*this, delivered); });
-    Run([&] { StartProgram(program); });
-  }
-  std::int16_t field() const { return program.state.currentField; }
-};
+using Worksheet = app_testing::SampleWorksheet;
 
 TEST(MainLoop, CursorStartsOnTheCustomerName) {
   Worksheet w("");
@@ -56,6 +47,13 @@ TEST(MainLoop, FieldCycleFollowsTheEndingKey) {
       {"{Enter}{Enter}{Enter}{Enter}{Enter}{F6}", 6},
       {"{Enter}{Enter}{Enter}{F1}{Esc}", 5},
       {"{Del}", 2},
+      // The print menu steps back, so Esc from it returns to the same field;
+      // the options screen does not, so Esc from it goes on to the next one.
+      {"{Enter}{F2}{Esc}", 2},
+      {"{F2}{Esc}", 1},
+      {"{Up}{F2}{Esc}", 6},
+      {"{Enter}{F8}{Esc}", 3},
+      {"{Up}{F8}{Esc}", 1},
   };
   for (const CycleCase& c : cases) {
     Worksheet w(c.keys);

@@ -3,57 +3,19 @@
 #include <string>
 #include <string_view>
 
-#include "app/start_program.h"
+#include "tests/app/sample_worksheet.h"
 #include "tests/support/test_program.h"
 
 namespace torve {
 namespace {
 
-using testing::Padded;
-using testing::TestProgram;
-
-// A row written with the box-drawing and cent characters as they look, in the
-// CP437 bytes of the screen, filled up to 80 characters.
-std::string ScreenRow(std::string_view text) {
-  struct Glyph {
-    std::string_view utf8;
-    char cp437;
-  };
-  static constexpr Glyph kGlyphs[] = {
-      {"╔", '\xC9'}, {"═", '\xCD'}, {"╦", '\xCB'}, {"╗", '\xBB'}, {"║", '\xBA'}, {"╠", '\xCC'},
-      {"╣", '\xB9'}, {"╚", '\xC8'}, {"╩", '\xCA'}, {"╝", '\xBC'}, {"─", '\xC4'}, {"¢", '\x9B'},
-  };
-  std::string row;
-  while (!text.empty()) {
-    bool matched = false;
-    for (const Glyph& glyph : kGlyphs) {
-      if (text.substr(0, glyph.utf8.size()) == glyph.utf8) {
-        row += glyph.cp437;
-        text.remove_prefix(glyph.utf8.size());
-        matched = true;
-        break;
-      }
-    }
-    if (!matched) {
-      row += text.front();
-      text.remove_prefix(1);
-    }
-  }
-  return Padded(row, 80);
-}
-
-void ExpectScreen(const TestProgram& t, const char* const (&expected)[25]) {
-  for (int row = 1; row <= 25; ++row) {
-    EXPECT_EQ(t.Row(row), ScreenRow(expected[row - 1])) << "row " << row;
-  }
-}
+using app_testing::SampleWorksheet;
+using testing::ExpectScreen;
 
 // The whole screen after a start on the sample family and a typed bill, as a
 // user sees it; every amount checked by hand against the sample prices.
 TEST(WholeScreen, MediumStandardBill) {
-  TestProgram t("{Enter}250{Enter}{Enter}50000{Enter}5{Enter}6{Enter}");
-  t.directory.CopySampleData();
-  t.Run([&] { StartProgram(t.program); });
+  SampleWorksheet t("{Enter}250{Enter}{Enter}50000{Enter}5{Enter}6{Enter}");
   const char* const expected[25] = {
       " ╔════════════════════════════╦═══════════════════════════════════════════════╗",
       " ║ ZR Family Calculator V1.01 ║ Customer Name:       > Sample Customer        ║",
@@ -81,13 +43,11 @@ TEST(WholeScreen, MediumStandardBill) {
       "     Total Bill                                                      $5,483.36",
       "",
   };
-  ExpectScreen(t, expected);
+  ExpectScreen(t.video, expected);
 }
 
 TEST(WholeScreen, LargeBillWithFourStepRowsAndTheTotalOnRow25) {
-  TestProgram t("{Enter}1200{Enter}{Enter}1000000{Enter}5{Enter}6{Enter}");
-  t.directory.CopySampleData();
-  t.Run([&] { StartProgram(t.program); });
+  SampleWorksheet t("{Enter}1200{Enter}{Enter}1000000{Enter}5{Enter}6{Enter}");
   const char* const expected[25] = {
       " ╔════════════════════════════╦═══════════════════════════════════════════════╗",
       " ║ ZR Family Calculator V1.01 ║ Customer Name:       > Sample Customer        ║",
@@ -115,7 +75,7 @@ TEST(WholeScreen, LargeBillWithFourStepRowsAndTheTotalOnRow25) {
       "                                                                ──────────────",
       "     Total Bill                                                     $83,312.14",
   };
-  ExpectScreen(t, expected);
+  ExpectScreen(t.video, expected);
   // Labels white on blue, amounts bright white on blue, the worksheet values yellow on blue.
   EXPECT_EQ(t.video.At(25, 5).attribute, 0x17);
   EXPECT_EQ(t.video.At(25, 78).attribute, 0x1F);

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "billing/recalculate.h"
 #include "billing/shortcut_method.h"
 #include "billing/standard_method.h"
+#include "rates/data_file_reader.h"
+#include "rates/rate_family_loader.h"
 #include "tests/billing/billing_fixture.h"
 
 namespace torve {
@@ -16,78 +17,10 @@ using billing_testing::NewProgram;
 using billing_testing::SetBill;
 using billing_testing::TestProgram;
 
-// The fields of a data file: quoted texts, other fields up to a comma or line end.
-class Fields {
- public:
-  explicit Fields(std::string text) : text_(std::move(text)) {}
-  std::string Next() {
-    while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\r' || text_[at_] == '\n')) {
-      ++at_;
-    }
-    std::string field;
-    if (at_ < text_.size() && text_[at_] == '"') {
-      const std::size_t close = text_.find('"', at_ + 1);
-      field = text_.substr(at_ + 1, close - at_ - 1);
-      at_ = close + 1;
-    }
-    while (at_ < text_.size() && text_[at_] != ',' && text_[at_] != '\r' && text_[at_] != '\n') {
-      field += text_[at_++];
-    }
-    ++at_;
-    return field;
-  }
-  double Number() { return std::strtod(Next().c_str(), nullptr); }
-
- private:
-  std::string text_;
-  std::size_t at_ = 0;
-};
-
-// Reads the sample family the way the data files lay it out.
+// The sample family of data/, through the loader the program uses.
 void LoadSampleFamily(TestProgram& t) {
   t.directory.CopySampleData();
-  RateData& rates = t.program.rates;
-  rates = RateData{};
-  Fields catalogue(t.directory.Read("FILZR.DAT"));
-  std::vector<std::string> names;
-  for (int i = 0; i < 7; ++i) names.push_back(catalogue.Next());
-  for (int rate = 1; rate <= 4; ++rate) {
-    const auto r = static_cast<std::size_t>(rate);
-    Fields file(t.directory.Read(names[r - 1]));
-    file.Next();
-    rates.rateScheduleNames[r] = file.Next();
-    file.Next();
-    rates.excessReactivePrice[r] = file.Number();
-    rates.minBillDemandPrice[r] = file.Number();
-    rates.minBillDemandAllowanceKw[r] = file.Number();
-    if (rate == 4) {
-      file.Next();
-      rates.hlfBaseCharge = file.Number();
-      rates.hlfDemandPrice = file.Number();
-      rates.hlfEnergyPrice = file.Number();
-      continue;
-    }
-    for (int block = 1; block <= 4; ++block) {
-      file.Next();
-      for (int step = 1; step <= 4; ++step) {
-        for (int component = 1; component <= 3; ++component) {
-          rates.Cell(rate, block, step, component) = file.Number();
-        }
-      }
-    }
-  }
-  Fields fuel(t.directory.Read(names[4]));
-  fuel.Next();
-  fuel.Next();
-  t.program.settings.fcrName = fuel.Next();
-  fuel.Next();
-  t.program.settings.fcrRate = fuel.Number();
-  Fields adjustment(t.directory.Read(names[5]));
-  adjustment.Next();
-  adjustment.Next();
-  rates.rateAdjName = adjustment.Next();
-  adjustment.Next();
-  rates.rateAdjPercent = adjustment.Number();
+  LoadRateFamily(t.program, "FILZR.DAT");
 }
 
 TEST(SampleFamily, IsTheFamilyTheCatalogueNames) {
@@ -104,12 +37,12 @@ TEST(SampleFamily, IsTheFamilyTheCatalogueNames) {
   for (int rate = 1; rate <= 3; ++rate) {
     EXPECT_GT(rates.Cell(rate, 1, 1, 1), 0) << "base charge of rate " << rate;
   }
-  Fields none(t->directory.Read("RA-0.DAT"));
-  none.Next();
-  none.Next();
-  EXPECT_EQ(none.Next(), "None");
-  none.Next();
-  EXPECT_EQ(none.Number(), 0);
+  DataFileReader none(t->directory.Read("RA-0.DAT"));
+  none.SkipText();
+  none.SkipText();
+  EXPECT_EQ(none.ReadText(), "None");
+  none.SkipText();
+  EXPECT_EQ(none.ReadNumber(), 0);
 }
 
 // Standard and shortcut bills of the same inputs.

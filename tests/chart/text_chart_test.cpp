@@ -6,9 +6,12 @@
 #include <string>
 
 #include "chart/rate_styles.h"
+#include "tests/support/test_program.h"
 
 namespace torve {
 namespace {
+
+using testing::Put;
 
 constexpr std::uint8_t kText = 0x17;      // white on blue
 constexpr std::uint8_t kMono = 0x07;      // white on black
@@ -30,11 +33,6 @@ std::string AttributesOf(const TextChartRow& row) {
   std::string attributes;
   for (const Cell& cell : row) attributes += static_cast<char>(cell.attribute);
   return attributes;
-}
-
-// A blank row of 80 characters with texts put in from 1-based columns.
-std::string Put(std::string row, int column, const std::string& text) {
-  return row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
 }
 
 ChartSeries Curve(std::int16_t rate, const char* name, std::function<double(int)> value) {

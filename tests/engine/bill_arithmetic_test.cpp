@@ -64,5 +64,32 @@ TEST(Floor, IsStdFloorExactly) {
   }
 }
 
+// Money rounds to the cent as floor(x x 100 + 0.5) / 100, floor also below
+// zero, so a half cent goes up on both sides of zero; the rate adjustment is
+// cut down. The values are exact halves in binary, where the rules differ.
+TEST(MoneyArithmetic, HalfCentsGoUpAndTheAdjustmentIsCutDown) {
+  struct Case {
+    const char* name;
+    double value;
+    double expected;
+  };
+  const Case cases[] = {
+      {"round 0.125", RoundToCent(0.125L), 0.13},
+      {"round -0.125", RoundToCent(-0.125L), -0.12},
+      {"round -0.1", RoundToCent(-0.1L), -0.10},
+      {"tax 1 % of 12.50", SalesTax(12.50, 0, 1), 0.13},
+      {"tax 2 % of 100.25", SalesTax(100.25, 0, 2), 2.01},
+      {"tax 2 % of 100.25 less 0.25", SalesTax(100.25, 0.25, 2), 2.00},
+      {"tax -1 % of 12.50", SalesTax(12.50, 0, -1), -0.12},
+      {"adjustment 1.5 % of 100.99", RateAdjustment(1.5, 100.99), 1.51},
+      {"adjustment -1.5 % of 100.99", RateAdjustment(-1.5, 100.99), -1.52},
+      {"adjustment 2 % of 0.25", RateAdjustment(2, 0.25), 0.00},
+      {"10.25 cents per kWh", AverageCostCents(102.5, 1000), 10.3},
+      {"10.2499 cents per kWh", AverageCostCents(102.499, 1000), 10.2},
+      {"-10.25 cents per kWh", AverageCostCents(-102.5, 1000), -10.2},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(c.value, c.expected) << c.name;
+}
+
 }  // namespace
 }  // namespace torve

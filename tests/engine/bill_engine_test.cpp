@@ -75,6 +75,38 @@ TEST(ComputeBill, GivesTheBillTheWorksheetShows) {
   }
 }
 
+// Prices that are exact binary fractions put the charges of a small family on
+// exact half cents: each charge goes up to the next cent, below zero too.
+TEST(ComputeBill, ChargesOnHalfCentsGoUp) {
+  struct Case {
+    double price;  // energy price in every cell and of HLF, and the fuel rate
+    std::int32_t energyKwh;
+    double charge;
+  };
+  const Case cases[] = {
+      {0.125, 1, 0.13}, {0.125, 3, 0.38}, {0.375, 1, 0.38}, {-0.125, 1, -0.12}, {-0.125, 3, -0.37},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.energyKwh << " kWh at " << c.price);
+    RateData rates = EngineFamily();
+    for (int block = 1; block <= 4; ++block) {
+      for (int step = 1; step <= 4; ++step) rates.Cell(1, block, step, 3) = c.price;
+    }
+    rates.hlfEnergyPrice = c.price;
+    ProgramSettings settings = EngineSettings();
+    settings.fcrRate = c.price;
+
+    const BillResult small = ComputeBill(rates, Inputs(1, 5, c.energyKwh), settings);
+    EXPECT_DOUBLE_EQ(small.fuelCost, c.charge);
+    EXPECT_DOUBLE_EQ(small.firstBlockStepCharge[1], c.charge);
+
+    // 75 % of 10000 kW over 720 hours is billed as used; one kWh more puts
+    // the HLF energy charge on a half cent as well.
+    const BillResult hlf = ComputeBill(rates, Inputs(4, 10000, 5400000 + c.energyKwh), settings);
+    EXPECT_DOUBLE_EQ(hlf.hlfEnergyCharge, 5400000 * c.price + c.charge);
+  }
+}
+
 TEST(ComputeBill, PricesInputsAsTheWorksheetNormalisesThem) {
   const RateData rates = EngineFamily();
   const ProgramSettings settings = EngineSettings();

@@ -15,17 +15,9 @@ namespace torve {
 namespace {
 
 using testing::DefaultsText;
+using testing::ErrorNumberOf;
 using testing::TestProgram;
 namespace fs = std::filesystem;
-
-int ErrorNumberOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const RuntimeError& error) {
-    return error.number();
-  }
-  return 0;
-}
 
 struct Defaults {
   std::int16_t calcMethod;

@@ -195,6 +195,37 @@ TEST(OptionsScreen, AStoredMonitorTypeOutOfRangeRedrawsTheWholeWorksheet) {
   }
 }
 
+// A stored port outside LPT1 to LPT3 shows as the nearest port, and that port
+// is the one the options screen leaves for printing.
+TEST(OptionsScreen, AStoredPrinterPortOutOfRangeBecomesTheNearestPort) {
+  const std::string pointer(1, POINTER);
+  const std::string left(1, LEFT_MARK);
+  const std::string first = pointer + "LPT1" + left + "    LPT2     LPT3 ";
+  const std::string last = " LPT1     LPT2    " + pointer + "LPT3" + left;
+  struct Case {
+    std::int16_t stored;
+    std::int16_t kept;
+    std::string shown;
+  };
+  const Case cases[] = {{0, 1, first}, {-2, 1, first}, {4, 3, last}, {7, 3, last}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Worksheet w;
+    w.program.settings.printerPort = c.stored;
+    EXPECT_FALSE(w.Options(""));
+    EXPECT_EQ(w.Text(17, 43, 24), c.shown);
+
+    // Closed at once, or from the port's own field.
+    for (const char* keys : {"{Esc}", "{Down}{Down}{Down}{Down}{Esc}"}) {
+      Worksheet closed;
+      closed.program.settings.printerPort = c.stored;
+      EXPECT_TRUE(closed.Options(keys));
+      EXPECT_EQ(closed.program.settings.printerPort, c.kept) << keys;
+      EXPECT_EQ(closed.program.settings.printDestination, c.kept) << keys;
+    }
+  }
+}
+
 TEST(OptionsScreen, AFailedSaveLeavesTheScreenOpenForTheErrorTrap) {
   Worksheet w;
   std::filesystem::remove(w.directory.path() / "DEFAULT.DAT");

@@ -76,6 +76,21 @@ TEST(ConsoleTest, TextPastColumn80GoesOnInTheNextRow) {
   EXPECT_EQ(console.cursorColumn(), 3);
 }
 
+// A text that ends exactly at column 80 leaves the cursor at the start of the
+// next row even without a line end, and writes nothing there.
+TEST(ConsoleTest, TextEndingAtColumn80MovesTheCursorToTheNextRow) {
+  VideoMemory video;
+  Console console(video);
+  console.Locate(4, 71);
+  console.Write("0123456789", false);
+  EXPECT_EQ(Row(video, 4).substr(70), "0123456789");
+  EXPECT_EQ(Row(video, 5), Padded(""));
+  EXPECT_EQ(console.cursorRow(), 5);
+  EXPECT_EQ(console.cursorColumn(), 1);
+  console.Write("next", false);
+  EXPECT_EQ(Row(video, 5), Padded("next"));
+}
+
 TEST(ConsoleTest, LineEnd) {
   VideoMemory video;
   Console console(video);

@@ -21,12 +21,7 @@ using testing::TempDirectory;
 namespace fs = std::filesystem;
 
 int ErrorOf(SpoolerPrinterPorts& ports, int port, std::string_view bytes) {
-  try {
-    ports.Print(port, bytes);
-  } catch (const RuntimeError& error) {
-    return error.number();
-  }
-  return 0;
+  return testing::ErrorNumberOf([&] { ports.Print(port, bytes); });
 }
 
 // An lp stand-in: a shell script in the test's directory.

@@ -104,8 +104,9 @@ TEST(DataFileReaderTest, FieldThatCannotBeginRaises62) {
 
 // A typing slip in a price is a damaged file, never a price of 0.
 TEST(DataFileReaderTest, NumberFieldWithoutANumberRaises62) {
-  for (const char* contents : {"abc", "12abc", "1.2.3", "1,5x", "--1", "+", ".", "1e", "1e+",
-                               "\"5\"", "$5", ",7", "1e999", "0x10", "inf", "nan"}) {
+  for (const char* contents :
+       {"abc", "12abc", "1.2.3", "1,5x",  "--1", "+-1", "-+1",   "++1",  "1e+-5", "+",
+        ".",   "1e",    "1e+",   "\"5\"", "$5",  ",7",  "1e999", "0x10", "inf",   "nan"}) {
     DataFileReader reader(contents);
     if (std::string(contents) == "1,5x") reader.ReadNumber();
     EXPECT_EQ(ErrorNumberOf([&] { reader.ReadNumber(); }), kErrorInputPastEnd) << contents;

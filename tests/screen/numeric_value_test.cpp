@@ -2,8 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "platform/runtime_error.h"
+
 namespace torve {
 namespace {
+
+// An exponent beyond a double reads as the largest double of its sign, so that
+// converting it reports an overflow instead of working with an infinity.
+TEST(NumericValue, AHugeExponentGivesTheLargestDouble) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {
+      {"1e400", kLargest}, {"-1e400", -kLargest},
+      {"1D999", kLargest}, {"9e99999999999999999999", kLargest},
+      {"1e-400", 0},       {"1e308", 1e308},
+      {"1e", 1},           {"12.5e+2kW", 1250},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NumericValue(c.text), c.value) << c.text;
+  EXPECT_THROW(NearestInt32(NumericValue("1e400")), RuntimeError);
+}
 
 TEST(NumericValueWithGrouping, CommasBetweenGroupsOfThreeDigitsAreDropped) {
   struct Case {

@@ -1,10 +1,13 @@
 #include "tests/support/test_program.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/cp437.h"
 #include "platform/runtime_error.h"
 
 namespace torve::testing {
@@ -78,6 +81,30 @@ void TempDirectory::CopySampleData() const {
 
 TestProgram::TestProgram(std::string_view script) : ScriptedPlatform(directory.path()) {
   keyboard.Append(script);
+}
+
+std::string SeenRow(const VideoMemory& video, int row) {
+  return Cp437ToUtf8(video.RowText(row));
+}
+
+std::string FullRow(std::string_view utf8) {
+  std::size_t characters = 0;
+  for (const char byte : utf8) {
+    if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++characters;
+  }
+  std::string row(utf8);
+  if (characters < kScreenColumns) row.append(kScreenColumns - characters, ' ');
+  return row;
+}
+
+void ExpectScreen(const VideoMemory& video, const char* const (&expected)[25]) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    EXPECT_EQ(SeenRow(video, row), FullRow(expected[row - 1])) << "row " << row;
+  }
+}
+
+std::string Put(std::string row, int column, std::string_view text) {
+  return row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
 }
 
 std::string Padded(std::string_view text, std::size_t length) {

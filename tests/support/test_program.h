@@ -80,6 +80,16 @@ struct TestProgram : OwnTempDirectory, ScriptedPlatform {
   Program program{services()};
 };
 
+// A screen row as a user sees it: its code-page 437 bytes in UTF-8.
+std::string SeenRow(const VideoMemory& video, int row);
+// A UTF-8 text filled up with blanks to the 80 characters of a row.
+std::string FullRow(std::string_view utf8);
+// Rows 1 to 25 against the texts a user sees, box drawing and all.
+void ExpectScreen(const VideoMemory& video, const char* const (&expected)[25]);
+
+// The row with the text put in from a column on (columns counted from 1).
+std::string Put(std::string row, int column, std::string_view text);
+
 // Pads or cuts a text to the given length with blanks.
 std::string Padded(std::string_view text, std::size_t length);
 

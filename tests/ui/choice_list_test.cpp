@@ -9,6 +9,7 @@
 namespace torve {
 namespace {
 
+using testing::Put;
 using testing::TestProgram;
 
 constexpr const char* kPrinterPorts = "^^LPT1^   ^LPT2^   ^LPT3^";
@@ -27,10 +28,6 @@ struct ChoiceScreen : TestProgram {
     video.Fill(Cell{static_cast<std::uint8_t>(kDot), static_cast<std::uint8_t>(kGround)});
   }
 };
-
-std::string Put(std::string row, int column, const std::string& text) {
-  return row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
-}
 
 TEST(ChoiceList, DrawChoicesMarksTheCurrentChoiceAndLeavesTheGaps) {
   ChoiceScreen s;

@@ -9,6 +9,7 @@
 namespace torve {
 namespace {
 
+using testing::Put;
 using testing::TestProgram;
 
 constexpr std::uint8_t kGround = 0x1E;
@@ -23,11 +24,6 @@ struct DottedScreen : TestProgram {
     video.Fill(Cell{'.', kGround});
   }
 };
-
-// A row of dots with text put in from a column on.
-std::string Put(std::string row, int column, const std::string& text) {
-  return row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
-}
 
 TEST(FramedWindow, OptionsWindowGeometry) {
   DottedScreen s;

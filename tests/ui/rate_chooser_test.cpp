@@ -9,6 +9,7 @@
 namespace torve {
 namespace {
 
+using testing::Put;
 using testing::TestProgram;
 
 constexpr std::int16_t kRow = 4;
@@ -88,10 +89,6 @@ TEST(RateChooser, IgnoredCharacterHoldsItsUpperCaseCode) {
   EXPECT_FALSE(s.ended);
   EXPECT_EQ(s.key, 'S');
   EXPECT_EQ(s.rate, 3);
-}
-
-std::string Put(std::string row, int column, const std::string& cells) {
-  return row.replace(static_cast<std::size_t>(column - 1), cells.size(), cells);
 }
 
 TEST(RateChooser, WaitingShowsTheCurrentRateAndTheHint) {
