@@ -25,46 +25,46 @@ namespace torve {
 
 namespace {
 
-constexpr std::string_view SCREEN_TITLE = "OPTIONS SCREEN";
-constexpr std::string_view KEY_NAMES = "F5:                         ESC:";
-constexpr std::string_view SAVE_TEXT = "SAVE THESE DEFAULTS";
-constexpr std::string_view QUIT_TEXT = "QUIT";
-constexpr std::string_view FUEL_RATE_UNIT = "$/kWh";
-constexpr std::string_view FIELD_LABELS[] = {
+constexpr std::string_view kScreenTitle = "OPTIONS SCREEN";
+constexpr std::string_view kKeyNames = "F5:                         ESC:";
+constexpr std::string_view kSaveText = "SAVE THESE DEFAULTS";
+constexpr std::string_view kQuitText = "QUIT";
+constexpr std::string_view kFuelRateUnit = "$/kWh";
+constexpr std::string_view kFieldLabels[] = {
     "Calculation Method:",      "Monitor Type:",        "Fuel Cost Recovery Name:",
     "Fuel Cost Recovery Rate:", "Printer Device Name:", "Printing Left Margin:",
     "Customer's Name:",
 };
 
-constexpr std::string_view CALC_METHOD_CHOICES = "^^STANDARD^   ^SHORTCUT^";
-constexpr std::string_view MONITOR_TYPE_CHOICES = "^^COLOR^    ^MONOCHROME^";
-constexpr std::string_view PRINTER_PORT_CHOICES = "^^LPT1^   ^LPT2^   ^LPT3^";
+constexpr std::string_view kCalcMethodChoices = "^^STANDARD^   ^SHORTCUT^";
+constexpr std::string_view kMonitorTypeChoices = "^^COLOR^    ^MONOCHROME^";
+constexpr std::string_view kPrinterPortChoices = "^^LPT1^   ^LPT2^   ^LPT3^";
 
-constexpr std::int16_t CALC_METHOD_FIELD = 1;
-constexpr std::int16_t MONITOR_TYPE_FIELD = 2;
-constexpr std::int16_t FUEL_NAME_FIELD = 3;
-constexpr std::int16_t FUEL_RATE_FIELD = 4;
-constexpr std::int16_t PRINTER_PORT_FIELD = 5;
-constexpr std::int16_t LEFT_MARGIN_FIELD = 6;
-constexpr std::int16_t CUSTOMER_NAME_FIELD = 7;
+constexpr std::int16_t kCalcMethodField = 1;
+constexpr std::int16_t kMonitorTypeField = 2;
+constexpr std::int16_t kFuelNameField = 3;
+constexpr std::int16_t kFuelRateField = 4;
+constexpr std::int16_t kPrinterPortField = 5;
+constexpr std::int16_t kLeftMarginField = 6;
+constexpr std::int16_t kCustomerNameField = 7;
 
-constexpr int LABEL_COLUMN = 16;
-constexpr int POINTER_COLUMN = 14;
-constexpr int CHOICE_COLUMN = 42;
-constexpr int VALUE_COLUMN = 43;
-constexpr std::int16_t LEFT_MARGIN_WIDTH = 3;
+constexpr int kLabelColumn = 16;
+constexpr int kPointerColumn = 14;
+constexpr int kChoiceColumn = 42;
+constexpr int kValueColumn = 43;
+constexpr std::int16_t kLeftMarginWidth = 3;
 
-constexpr char POINTER = 16;
+constexpr char kPointer = 16;
 
 // The main screen's bottom border, which the window's top edge covers.
-constexpr int BORDER_ROW = 9;
-constexpr char BORDER_LEFT = static_cast<char>(200);
-constexpr char BORDER_LINE = static_cast<char>(205);
-constexpr char BORDER_JOIN = static_cast<char>(202);
-constexpr char BORDER_RIGHT = static_cast<char>(188);
-constexpr std::size_t BORDER_LEFT_RUN = 28;
-constexpr std::size_t BORDER_RIGHT_RUN = 47;
-constexpr std::size_t ROW_10_BLANKS = 68;
+constexpr int kBorderRow = 9;
+constexpr char kBorderLeft = static_cast<char>(200);
+constexpr char kBorderLine = static_cast<char>(205);
+constexpr char kBorderJoin = static_cast<char>(202);
+constexpr char kBorderRight = static_cast<char>(188);
+constexpr std::size_t kBorderLeftRun = 28;
+constexpr std::size_t kBorderRightRun = 47;
+constexpr std::size_t kRow10Blanks = 68;
 
 int FieldRow(std::int16_t field) {
   return 12 + field;
@@ -96,7 +96,7 @@ struct OptionsScreen {
   Program& program;
   std::int16_t entryMonitorType = 0;
   std::int16_t pendingMonitorType = 0;
-  std::int16_t field = CALC_METHOD_FIELD;
+  std::int16_t field = kCalcMethodField;
   std::string fuelRateText;
 
   void Open() {
@@ -106,81 +106,81 @@ struct OptionsScreen {
     // the whole main screen, not only what the closing redraws.
     entryMonitorType = settings.monitorType;
     DrawWindow(program, 14, 10, 67, 21);
-    DrawChoices(program, FieldRow(MONITOR_TYPE_FIELD), CHOICE_COLUMN, settings.monitorType,
-                MONITOR_TYPE_CHOICES);
-    DrawChoices(program, FieldRow(PRINTER_PORT_FIELD), CHOICE_COLUMN, settings.printerPort,
-                PRINTER_PORT_CHOICES);
+    DrawChoices(program, FieldRow(kMonitorTypeField), kChoiceColumn, settings.monitorType,
+                kMonitorTypeChoices);
+    DrawChoices(program, FieldRow(kPrinterPortField), kChoiceColumn, settings.printerPort,
+                kPrinterPortChoices);
     pendingMonitorType = settings.monitorType;
 
     SetColourRole(program, ROLE_WINDOW_TEXT);
-    program.console().WriteAt(10, 34, SCREEN_TITLE);
+    program.console().WriteAt(10, 34, kScreenTitle);
     SetColourRole(program, ROLE_WINDOW_EMPHASIS);
-    program.console().WriteAt(21, 22, KEY_NAMES);
+    program.console().WriteAt(21, 22, kKeyNames);
     SetColourRole(program, ROLE_WINDOW_TEXT);
-    program.console().WriteAt(FieldRow(CALC_METHOD_FIELD), POINTER_COLUMN, std::string(1, POINTER));
-    for (std::int16_t f = CALC_METHOD_FIELD; f <= CUSTOMER_NAME_FIELD; ++f) {
-      program.console().WriteAt(FieldRow(f), LABEL_COLUMN, FIELD_LABELS[f - 1]);
+    program.console().WriteAt(FieldRow(kCalcMethodField), kPointerColumn, std::string(1, kPointer));
+    for (std::int16_t f = kCalcMethodField; f <= kCustomerNameField; ++f) {
+      program.console().WriteAt(FieldRow(f), kLabelColumn, kFieldLabels[f - 1]);
     }
-    program.console().WriteAt(FieldRow(FUEL_RATE_FIELD), 51, FUEL_RATE_UNIT);
-    program.console().WriteAt(21, 26, SAVE_TEXT);
-    program.console().WriteAt(21, 55, QUIT_TEXT);
+    program.console().WriteAt(FieldRow(kFuelRateField), 51, kFuelRateUnit);
+    program.console().WriteAt(21, 26, kSaveText);
+    program.console().WriteAt(21, 55, kQuitText);
 
     SetColourRole(program, ROLE_WINDOW_VALUE);
-    program.console().WriteAt(FieldRow(FUEL_NAME_FIELD), VALUE_COLUMN, settings.fcrName);
-    program.console().WriteAt(FieldRow(FUEL_RATE_FIELD), VALUE_COLUMN,
+    program.console().WriteAt(FieldRow(kFuelNameField), kValueColumn, settings.fcrName);
+    program.console().WriteAt(FieldRow(kFuelRateField), kValueColumn,
                               FuelRateText(settings.fcrRate));
-    program.console().WriteAt(FieldRow(LEFT_MARGIN_FIELD), VALUE_COLUMN,
+    program.console().WriteAt(FieldRow(kLeftMarginField), kValueColumn,
                               LeftMarginText(settings.leftMargin));
-    program.console().WriteAt(FieldRow(CUSTOMER_NAME_FIELD), VALUE_COLUMN,
+    program.console().WriteAt(FieldRow(kCustomerNameField), kValueColumn,
                               program.inputs.customerName);
   }
 
   void ShowPointer() {
     SetColourRole(program, ROLE_WINDOW_VALUE);
-    for (std::int16_t f = CALC_METHOD_FIELD; f <= CUSTOMER_NAME_FIELD; ++f) {
-      program.console().WriteAt(FieldRow(f), POINTER_COLUMN,
-                                std::string(1, f == field ? POINTER : ' '));
+    for (std::int16_t f = kCalcMethodField; f <= kCustomerNameField; ++f) {
+      program.console().WriteAt(FieldRow(f), kPointerColumn,
+                                std::string(1, f == field ? kPointer : ' '));
     }
   }
 
   void EditText(std::string& text, std::int16_t width) {
-    EditField(program, static_cast<std::int16_t>(FieldRow(field)), VALUE_COLUMN, text, width,
+    EditField(program, static_cast<std::int16_t>(FieldRow(field)), kValueColumn, text, width,
               ROLE_WINDOW_EDIT, ROLE_WINDOW_VALUE, program.state.lastKey);
   }
 
   void EditChoiceField(std::int16_t& current, std::string_view choices) {
-    EditChoice(program, static_cast<std::int16_t>(FieldRow(field)), CHOICE_COLUMN, current, choices,
+    EditChoice(program, static_cast<std::int16_t>(FieldRow(field)), kChoiceColumn, current, choices,
                program.state.lastKey);
   }
 
   void EditCurrentField() {
     ProgramSettings& settings = program.settings;
     switch (field) {
-      case CALC_METHOD_FIELD: {
+      case kCalcMethodField: {
         std::int16_t method = settings.calcMethod;
-        EditChoiceField(method, CALC_METHOD_CHOICES);
+        EditChoiceField(method, kCalcMethodChoices);
         if (method == METHOD_STANDARD || method == METHOD_SHORTCUT) settings.calcMethod = method;
         break;
       }
-      case MONITOR_TYPE_FIELD:
-        EditChoiceField(pendingMonitorType, MONITOR_TYPE_CHOICES);
+      case kMonitorTypeField:
+        EditChoiceField(pendingMonitorType, kMonitorTypeChoices);
         break;
-      case FUEL_NAME_FIELD:
+      case kFuelNameField:
         EditText(settings.fcrName, static_cast<std::int16_t>(FCR_NAME_LENGTH));
         break;
-      case FUEL_RATE_FIELD:
+      case kFuelRateField:
         fuelRateText = FuelRateText(settings.fcrRate);
         EditText(fuelRateText, FUEL_RATE_WIDTH);
         settings.fcrRate = NumericValueWithGrouping(fuelRateText);
         break;
-      case PRINTER_PORT_FIELD:
-        EditChoiceField(settings.printerPort, PRINTER_PORT_CHOICES);
+      case kPrinterPortField:
+        EditChoiceField(settings.printerPort, kPrinterPortChoices);
         if (!IsPrinterPort(settings.printerPort)) settings.printerPort = PRINT_TO_LPT1;
         break;
-      case LEFT_MARGIN_FIELD: {
+      case kLeftMarginField: {
         std::string& text = program.state.leftMarginText;
         text = LeftMarginText(settings.leftMargin);
-        EditText(text, LEFT_MARGIN_WIDTH);
+        EditText(text, kLeftMarginWidth);
         settings.leftMargin = NearestInt16(NumericValueWithGrouping(text));
         break;
       }
@@ -196,7 +196,7 @@ struct OptionsScreen {
 
   void RunFieldCycle() {
     const KeyCode& key = program.state.lastKey;
-    field = CALC_METHOD_FIELD;
+    field = kCalcMethodField;
     EditCurrentField();
     while (!Closes(key)) {
       if (key == KEY_F1) {
@@ -206,7 +206,7 @@ struct OptionsScreen {
         WriteDefaults(program);
         return;
       } else {
-        WrapStep(CALC_METHOD_FIELD, CUSTOMER_NAME_FIELD, field, key == KEY_UP ? -1 : 1);
+        WrapStep(kCalcMethodField, kCustomerNameField, field, key == KEY_UP ? -1 : 1);
       }
       if (key == KEY_ESCAPE) return;
       ShowPointer();
@@ -219,14 +219,14 @@ struct OptionsScreen {
   void Close() {
     ProgramSettings& settings = program.settings;
     SetColourRole(program, ROLE_FIELD);
-    std::string border(1, BORDER_LEFT);
-    border.append(BORDER_LEFT_RUN, BORDER_LINE);
-    border += BORDER_JOIN;
-    border.append(BORDER_RIGHT_RUN, BORDER_LINE);
-    border += BORDER_RIGHT;
-    program.console().WriteAt(BORDER_ROW, 2, border);
+    std::string border(1, kBorderLeft);
+    border.append(kBorderLeftRun, kBorderLine);
+    border += kBorderJoin;
+    border.append(kBorderRightRun, kBorderLine);
+    border += kBorderRight;
+    program.console().WriteAt(kBorderRow, 2, border);
     SetColourRole(program, ROLE_MAIN_TEXT);
-    program.console().WriteAt(10, 1, std::string(ROW_10_BLANKS, ' '));
+    program.console().WriteAt(10, 1, std::string(kRow10Blanks, ' '));
     SetColourRole(program, ROLE_FIELD);
     const WorksheetField& name = WorksheetFieldOf(FIELD_CUSTOMER_NAME);
     program.console().WriteAt(

@@ -14,14 +14,14 @@ namespace torve {
 
 namespace {
 
-constexpr std::string_view COMPANY_LINE =
+constexpr std::string_view kCompanyLine =
     "                    Quillonbrooke Company's                   ";
-constexpr std::string_view VERSION_LEAD = "                        Version ";
-constexpr std::string_view PRODUCT_TITLE = "  ZR FAMILY CALCULATOR ";
-constexpr std::string_view TITLE_NOTICE = "Estimates a month's bill under the ZR rate family";
+constexpr std::string_view kVersionLead = "                        Version ";
+constexpr std::string_view kProductTitle = "  ZR FAMILY CALCULATOR ";
+constexpr std::string_view kTitleNotice = "Estimates a month's bill under the ZR rate family";
 
-constexpr char HORIZONTAL_LINE = static_cast<char>(196);
-constexpr std::size_t RULE_LENGTH = 62;
+constexpr char kHorizontalLine = static_cast<char>(196);
+constexpr std::size_t kRuleLength = 62;
 
 }  // namespace
 
@@ -35,14 +35,14 @@ void ShowTitleScreen(Program& program) {
 
   DrawWindow(program, 11, 6, 70, 18);
   SetColourRole(program, ROLE_WINDOW_TEXT);
-  program.console().WriteAt(11, 10, std::string(RULE_LENGTH, HORIZONTAL_LINE));
+  program.console().WriteAt(11, 10, std::string(kRuleLength, kHorizontalLine));
   SetColourRole(program, ROLE_WINDOW_TEXT);
-  program.console().WriteAt(7, 10, COMPANY_LINE);
-  program.console().WriteAt(9, 11, std::string(VERSION_LEAD) + program.state.versionText);
+  program.console().WriteAt(7, 10, kCompanyLine);
+  program.console().WriteAt(9, 11, std::string(kVersionLead) + program.state.versionText);
   SetColourRole(program, ROLE_MAIN_TEXT);
-  program.console().WriteAt(24, 17, TITLE_NOTICE, false);
+  program.console().WriteAt(24, 17, kTitleNotice, false);
   SetColourRole(program, ROLE_WINDOW_EMPHASIS);
-  program.console().WriteAt(8, 29, PRODUCT_TITLE);
+  program.console().WriteAt(8, 29, kProductTitle);
 
   program.console().Locate(15, 47);
   ChooseRateFamily(program);

@@ -19,26 +19,26 @@ namespace torve {
 
 namespace {
 
-constexpr std::string_view NO_CATALOGUE_MESSAGE = "No FIL*.DAT files found";
-constexpr std::string_view ONE_MOMENT_MESSAGE = "One moment please...";
-constexpr std::string_view CHOOSE_FAMILY_PROMPT = "Choose a Family of Rates and Press ENTER";
+constexpr std::string_view kNoCatalogueMessage = "No FIL*.DAT files found";
+constexpr std::string_view kOneMomentMessage = "One moment please...";
+constexpr std::string_view kChooseFamilyPrompt = "Choose a Family of Rates and Press ENTER";
 
-constexpr std::size_t CATALOGUE_SLOT_LENGTH = 12;
-constexpr std::size_t LABEL_WIDTH = 48;
-constexpr std::size_t EXTENSION_LENGTH = 4;  // ".DAT"
+constexpr std::size_t kCatalogueSlotLength = 12;
+constexpr std::size_t kLabelWidth = 48;
+constexpr std::size_t kExtensionLength = 4;  // ".DAT"
 
-constexpr int VISIBLE_LINES = 5;  // rows 15 to 19
-constexpr int FIRST_LINE_ROW = 15;
-constexpr int LABEL_COLUMN = 17;
-constexpr int LEFT_MARK_COLUMN = 15;
-constexpr int RIGHT_MARK_COLUMN = 66;
-constexpr int MENU_CURSOR_COLUMN = 23;
-constexpr char RIGHT_TRIANGLE = 16;
-constexpr char LEFT_TRIANGLE = 17;
+constexpr int kVisibleLines = 5;  // rows 15 to 19
+constexpr int kFirstLineRow = 15;
+constexpr int kLabelColumn = 17;
+constexpr int kLeftMarkColumn = 15;
+constexpr int kRightMarkColumn = 66;
+constexpr int kMenuCursorColumn = 23;
+constexpr char kRightTriangle = 16;
+constexpr char kLeftTriangle = 17;
 
-constexpr double SINGLE_FAMILY_PAUSE_SECONDS = 0.3;
-constexpr double PAUSE_STEP_SECONDS = 0.01;
-constexpr double SHORTEST_SLEEP_SECONDS = 0.001;
+constexpr double kSingleFamilyPauseSeconds = 0.3;
+constexpr double kPauseStepSeconds = 0.01;
+constexpr double kShortestSleepSeconds = 0.001;
 
 std::string WithoutTrailingBlanks(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
@@ -47,8 +47,8 @@ std::string WithoutTrailingBlanks(std::string text) {
 
 // A name too short to hold ".DAT" is shown whole.
 std::string ShownName(const std::string& fileName) {
-  if (fileName.size() < EXTENSION_LENGTH) return fileName;
-  return fileName.substr(0, fileName.size() - EXTENSION_LENGTH);
+  if (fileName.size() < kExtensionLength) return fileName;
+  return fileName.substr(0, fileName.size() - kExtensionLength);
 }
 
 std::string FamilyLabel(const FamilyFiles& files) {
@@ -58,16 +58,16 @@ std::string FamilyLabel(const FamilyFiles& files) {
     if (!names.empty()) names += ", ";
     names += ShownName(files[position]);
   }
-  return PadWithBlanks(" " + names, LABEL_WIDTH);
+  return PadWithBlanks(" " + names, kLabelWidth);
 }
 
 // Waits on the monotonic clock, which a midnight in between cannot upset.
 void PauseForMessage(Clock& clock) {
   const double start = clock.MonotonicSeconds();
   for (;;) {
-    const double remaining = SINGLE_FAMILY_PAUSE_SECONDS - (clock.MonotonicSeconds() - start);
+    const double remaining = kSingleFamilyPauseSeconds - (clock.MonotonicSeconds() - start);
     if (remaining <= 0) return;
-    clock.Sleep(std::clamp(remaining, SHORTEST_SLEEP_SECONDS, PAUSE_STEP_SECONDS));
+    clock.Sleep(std::clamp(remaining, kShortestSleepSeconds, kPauseStepSeconds));
   }
 }
 
@@ -76,15 +76,15 @@ void DrawMenuLines(Program& program, const std::vector<std::string>& labels, int
                    int choice) {
   Console& console = program.console();
   const int count = static_cast<int>(labels.size()) - 1;
-  const int lastShown = std::min(count, firstShown + VISIBLE_LINES - 1);
+  const int lastShown = std::min(count, firstShown + kVisibleLines - 1);
   for (int family = firstShown; family <= lastShown; ++family) {
-    const int row = FIRST_LINE_ROW + (family - firstShown);
+    const int row = kFirstLineRow + (family - firstShown);
     const bool chosen = family == choice;
     SetColourRole(program, chosen ? ROLE_WINDOW_EDIT : ROLE_MENU_LINE);
-    console.WriteAt(row, LABEL_COLUMN, labels[family]);
+    console.WriteAt(row, kLabelColumn, labels[family]);
     SetColourRole(program, ROLE_MENU_LINE);
-    console.WriteAt(row, LEFT_MARK_COLUMN, std::string(1, chosen ? RIGHT_TRIANGLE : ' '));
-    console.WriteAt(row, RIGHT_MARK_COLUMN, std::string(1, chosen ? LEFT_TRIANGLE : ' '));
+    console.WriteAt(row, kLeftMarkColumn, std::string(1, chosen ? kRightTriangle : ' '));
+    console.WriteAt(row, kRightMarkColumn, std::string(1, chosen ? kLeftTriangle : ' '));
   }
 }
 
@@ -95,16 +95,16 @@ std::int16_t RunMenu(Program& program, const std::vector<std::string>& labels) {
   Console& console = program.console();
   const auto count = static_cast<std::int16_t>(labels.size() - 1);
   SetColourRole(program, ROLE_WINDOW_EMPHASIS);
-  console.WriteAt(13, 22, CHOOSE_FAMILY_PROMPT);
+  console.WriteAt(13, 22, kChooseFamilyPrompt);
   console.ShowCursor(false);
   std::int16_t choice = 1;
   int firstShown = 1;
   for (;;) {
     if (choice < firstShown) firstShown = choice;
-    if (choice > firstShown + VISIBLE_LINES - 1) firstShown = choice - VISIBLE_LINES + 1;
+    if (choice > firstShown + kVisibleLines - 1) firstShown = choice - kVisibleLines + 1;
     DrawMenuLines(program, labels, firstShown, choice);
 
-    console.ShowUnderlineCursorAt(FIRST_LINE_ROW + (choice - firstShown), MENU_CURSOR_COLUMN);
+    console.ShowUnderlineCursorAt(kFirstLineRow + (choice - firstShown), kMenuCursorColumn);
     const Key key = program.keyboard().WaitKey();
     console.ShowCursor(false);
 
@@ -125,13 +125,13 @@ void ChooseRateFamily(Program& program) {
   Console& console = program.console();
   const std::int16_t count = CountMatchingFiles(program.files(), CATALOGUE_PATTERN);
   if (count == 0) {
-    console.WriteAt(17, 33, NO_CATALOGUE_MESSAGE);
+    console.WriteAt(17, 33, kNoCatalogueMessage);
     // The screen goes when the terminal is given back: the shell gets the message too.
-    throw ProgramEnd{0, std::string(NO_CATALOGUE_MESSAGE) + "\n"};
+    throw ProgramEnd{0, std::string(kNoCatalogueMessage) + "\n"};
   }
 
   std::vector<std::string> catalogueList(static_cast<std::size_t>(count) + 1,
-                                         std::string(CATALOGUE_SLOT_LENGTH, ' '));
+                                         std::string(kCatalogueSlotLength, ' '));
   catalogueList[0] = CATALOGUE_PATTERN;
   ListMatchingFiles(program.files(), catalogueList);
 
@@ -146,7 +146,7 @@ void ChooseRateFamily(Program& program) {
   std::int16_t choice = 1;
   if (count == 1) {
     SetColourRole(program, ROLE_WINDOW_EMPHASIS);
-    console.WriteAt(13, 30, ONE_MOMENT_MESSAGE);
+    console.WriteAt(13, 30, kOneMomentMessage);
     PauseForMessage(program.clock());
     console.ShowCursor(false);
   } else {

@@ -7,11 +7,11 @@ namespace torve {
 
 namespace {
 
-constexpr std::size_t RATE_NAME_LENGTH = 12;
-constexpr const char* NO_ADJUSTMENT_NAME = "None";
-constexpr int FUEL_POSITION = 5;
-constexpr int FIRST_ADJUSTMENT_POSITION = 6;
-constexpr int SECOND_ADJUSTMENT_POSITION = 7;
+constexpr std::size_t kRateNameLength = 12;
+constexpr const char* kNoAdjustmentName = "None";
+constexpr int kFuelPosition = 5;
+constexpr int kFirstAdjustmentPosition = 6;
+constexpr int kSecondAdjustmentPosition = 7;
 
 // Record 1 gives the rate's name, record 2 its excess reactive and minimum-bill prices.
 void ReadRateHeading(DataFileReader& reader, RateData& rates, int rate) {
@@ -60,10 +60,10 @@ void ReadFamilyFileFields(int position, DataFileReader& reader, FamilyFields& fi
     ReadRateFile(reader, fields.rates, position);
   } else if (position == RATE_HLF) {
     ReadHlfFile(reader, fields.rates);
-  } else if (position == FUEL_POSITION) {
+  } else if (position == kFuelPosition) {
     ReadNamedValueFile(reader, fields.fuelName, fields.fuelRate);
   } else {
-    const int index = position - FIRST_ADJUSTMENT_POSITION;
+    const int index = position - kFirstAdjustmentPosition;
     ReadNamedValueFile(reader, fields.adjustmentNames[index], fields.adjustmentPercents[index]);
   }
 }
@@ -81,16 +81,16 @@ LoadedFamily ReadRateFamily(const DosFileSystem& files, const std::string& catal
   family.rates = std::move(fields.rates);
   RateData& rates = family.rates;
   for (int rate = RATE_SMALL; rate <= RATE_LARGE; ++rate) {
-    if (rates.rateScheduleNames[rate].size() > RATE_NAME_LENGTH) {
-      rates.rateScheduleNames[rate].resize(RATE_NAME_LENGTH);
+    if (rates.rateScheduleNames[rate].size() > kRateNameLength) {
+      rates.rateScheduleNames[rate].resize(kRateNameLength);
     }
   }
   const std::string* adjustmentNames = fields.adjustmentNames;
   const double* adjustmentPercents = fields.adjustmentPercents;
-  if (names[FIRST_ADJUSTMENT_POSITION] == NO_ADJUSTMENT_FILE) {
-    rates.rateAdjName = NO_ADJUSTMENT_NAME;
+  if (names[kFirstAdjustmentPosition] == NO_ADJUSTMENT_FILE) {
+    rates.rateAdjName = kNoAdjustmentName;
     rates.rateAdjPercent = 0;
-  } else if (names[SECOND_ADJUSTMENT_POSITION] == NO_ADJUSTMENT_FILE) {
+  } else if (names[kSecondAdjustmentPosition] == NO_ADJUSTMENT_FILE) {
     rates.rateAdjName = adjustmentNames[0];
     rates.rateAdjPercent = adjustmentPercents[0];
   } else {
