@@ -175,8 +175,6 @@ class BatchRun {
     JsonRowReader json;
     BatchRow row;
     RowInputs taken;
-    BillInputs inputs;
-    ProgramSettings settings;
     BillResult bill;
   };
 
@@ -213,31 +211,30 @@ class BatchRun {
 
   void AppendRow(const Scratch& scratch, BlockResult& result) const {
     if (jsonOut_) {
-      AppendBatchJsonRow(result.out, batch_, scratch.row, scratch.inputs, scratch.settings,
-                         scratch.bill);
+      AppendBatchJsonRow(result.out, batch_, scratch.row, scratch.taken.inputs,
+                         scratch.taken.settings, scratch.bill);
     } else {
-      AppendBatchCsvRow(result.out, batch_, scratch.row, scratch.inputs, scratch.settings,
-                        scratch.bill);
+      AppendBatchCsvRow(result.out, batch_, scratch.row, scratch.taken.inputs,
+                        scratch.taken.settings, scratch.bill);
     }
   }
 
   std::string QuoteRow(Scratch& scratch, BlockResult& result) const {
-    const RowInputs& taken = scratch.taken;
-    std::string why = BillRow(batch_, taken, taken.inputs.selectedRate, taken.settings.calcMethod,
-                              scratch.inputs, scratch.settings, scratch.bill);
+    RowInputs& taken = scratch.taken;
+    std::string why =
+        BillRow(batch_, taken, taken.inputs.selectedRate, taken.settings.calcMethod, scratch.bill);
     if (why.empty()) AppendRow(scratch, result);
     return why;
   }
 
   // Every rate the demand allows, under each method.
   std::string CompareRow(Scratch& scratch, BlockResult& result) const {
-    const RowInputs& taken = scratch.taken;
+    RowInputs& taken = scratch.taken;
     const AllowedRates allowed = AllowedRatesFor(taken.inputs.billingDemandKw);
     const std::size_t rowStart = result.out.size();
     for (const RateMethod& rateMethod : SUMMARY_RATE_METHODS) {
       if (rateMethod.rate < allowed.lowest || rateMethod.rate > allowed.highest) continue;
-      std::string why = BillRow(batch_, taken, rateMethod.rate, rateMethod.method, scratch.inputs,
-                                scratch.settings, scratch.bill);
+      std::string why = BillRow(batch_, taken, rateMethod.rate, rateMethod.method, scratch.bill);
       if (!why.empty()) {
         result.out.resize(rowStart);
         return why;
@@ -248,20 +245,19 @@ class BatchRun {
   }
 
   std::string TotalRow(Scratch& scratch, BlockResult& result) const {
-    const RowInputs& taken = scratch.taken;
+    RowInputs& taken = scratch.taken;
     RowTotals totals;
     totals.line = scratch.row.line;
     totals.customer = scratch.row.cells[COLUMN_CUSTOMER];
-    std::string why = BillRow(batch_, taken, taken.inputs.selectedRate, taken.settings.calcMethod,
-                              scratch.inputs, scratch.settings, scratch.bill);
+    std::string why =
+        BillRow(batch_, taken, taken.inputs.selectedRate, taken.settings.calcMethod, scratch.bill);
     if (!why.empty()) return why;
     totals.namedCents = CentsOf(scratch.bill.payableTotal);
     const AllowedRates allowed = AllowedRatesFor(taken.inputs.billingDemandKw);
     for (std::size_t i = 0; i < SUMMARY_RATE_METHOD_COUNT; ++i) {
       const RateMethod& rateMethod = SUMMARY_RATE_METHODS[i];
       if (rateMethod.rate < allowed.lowest || rateMethod.rate > allowed.highest) continue;
-      why = BillRow(batch_, taken, rateMethod.rate, rateMethod.method, scratch.inputs,
-                    scratch.settings, scratch.bill);
+      why = BillRow(batch_, taken, rateMethod.rate, rateMethod.method, scratch.bill);
       if (!why.empty()) return why;
       totals.allowed[i] = true;
       totals.cents[i] = CentsOf(scratch.bill.payableTotal);

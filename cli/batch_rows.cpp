@@ -80,7 +80,7 @@ std::string TakeRowInputs(const BillRequest& batch, const BatchRow& row, RowInpu
       taken.settings.calcMethod = ParseMethod(ColumnName(COLUMN_METHOD), Cell(row, COLUMN_METHOD));
     }
     taken.rateGiven = rate.has_value();
-    inputs = NormalisedInputs(inputs);
+    if (NeedsNormalising(inputs)) inputs = NormalisedInputs(inputs);
     inputs.selectedRate = ChosenRate(ColumnName(COLUMN_RATE), rate, inputs.billingDemandKw);
   } catch (const UsageError& error) {
     return error.what();
@@ -88,15 +88,12 @@ std::string TakeRowInputs(const BillRequest& batch, const BatchRow& row, RowInpu
   return {};
 }
 
-std::string BillRow(const BillRequest& batch, const RowInputs& taken, std::int16_t rate,
-                    std::int16_t method, BillInputs& inputs, ProgramSettings& settings,
-                    BillResult& bill) {
-  inputs = taken.inputs;
-  inputs.selectedRate = rate;
-  settings = taken.settings;
-  settings.calcMethod = method;
+std::string BillRow(const BillRequest& batch, RowInputs& taken, std::int16_t rate,
+                    std::int16_t method, BillResult& bill) {
+  taken.inputs.selectedRate = rate;
+  taken.settings.calcMethod = method;
   try {
-    bill = ComputeBill(batch.family.rates, inputs, settings);
+    bill = ComputeBill(batch.family.rates, taken.inputs, taken.settings);
   } catch (const RuntimeError& error) {
     if (error.number() != kErrorOverflow) throw;
     return std::string(kTooLarge);

@@ -25,11 +25,10 @@ struct RowInputs {
 // when empty. Returns why the row cannot be billed, or "".
 std::string TakeRowInputs(const BillRequest& batch, const BatchRow& row, RowInputs& taken);
 
-// The bill of the taken inputs under a rate and a method; returns why not
-// (a rate the demand does not allow, an amount too large), or "".
-std::string BillRow(const BillRequest& batch, const RowInputs& taken, std::int16_t rate,
-                    std::int16_t method, BillInputs& inputs, ProgramSettings& settings,
-                    BillResult& bill);
+// The bill of the taken inputs under a rate and a method, which become the
+// inputs' own; returns why not (an amount too large), or "".
+std::string BillRow(const BillRequest& batch, RowInputs& taken, std::int16_t rate,
+                    std::int16_t method, BillResult& bill);
 
 // The columns of a result row: the row's line, customer and period, the bill
 // as `quote --format csv` gives it, then status ("ok" or "refused") and message.

@@ -37,8 +37,9 @@ std::string_view SplitCsvFields(char* begin, char* end, std::vector<std::string_
       fields.emplace_back(start, out - start);
       if (position < end && *position != ',') return kTextAfterQuote;
     } else {
-      char* comma = static_cast<char*>(std::memchr(position, ',', end - position));
-      char* fieldEnd = comma == nullptr ? end : comma;
+      // Cells are short: a plain loop beats a call to memchr for each.
+      char* fieldEnd = position;
+      while (fieldEnd < end && *fieldEnd != ',') ++fieldEnd;
       fields.emplace_back(position, fieldEnd - position);
       position = fieldEnd;
     }

@@ -9,7 +9,6 @@ namespace torve::cli {
 namespace {
 
 constexpr char kQuote = '"';
-constexpr std::string_view kNeedsQuoting = ",\"\r\n";
 constexpr std::string_view kFormulaStarts = "=+-@\t\r";
 constexpr char kFormulaGuard = '\'';
 
@@ -17,7 +16,14 @@ constexpr char kFormulaGuard = '\'';
 
 void AppendCsvTextField(std::string& out, std::string_view text) {
   const bool formula = !text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos;
-  if (!formula && text.find_first_of(kNeedsQuoting) == std::string_view::npos) {
+  bool needsQuoting = formula;
+  for (const char c : text) {
+    if (c == ',' || c == kQuote || c == '\r' || c == '\n') {
+      needsQuoting = true;
+      break;
+    }
+  }
+  if (!needsQuoting) {
     out += text;
     return;
   }

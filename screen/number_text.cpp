@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <system_error>
 
@@ -45,6 +46,15 @@ std::string MagnitudeText(double magnitude, int significant, char exponentLetter
   if (magnitude == 0) return "0";
   if (std::isinf(magnitude)) return "INF";
   if (std::isnan(magnitude)) return "NAN";
+  // A whole number of fewer digits than significant is its own text.
+  double wholeLimit = 1;  // 10^(significant - 1), exact
+  for (int i = 1; i < significant; ++i) wholeLimit *= 10;
+  if (magnitude < wholeLimit && magnitude == std::floor(magnitude)) {
+    char buffer[24];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::uint64_t>(magnitude));
+    return std::string(buffer, result.ptr);
+  }
   const SignificantDigits rounded = RoundToSignificant(magnitude, significant);
   const std::string& digits = rounded.digits;
   const int count = static_cast<int>(digits.size());

@@ -1,6 +1,7 @@
 #include "screen/numeric_value.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -18,11 +19,39 @@ bool IsDigit(char c) {
 
 }  // namespace
 
+namespace {
+
+// The characters of a number as it is collected: on the stack for any text a
+// field can hold, on the heap past that.
+class NumberChars {
+ public:
+  void Add(char c) {
+    if (size_ < sizeof small_) {
+      small_[size_] = c;
+    } else {
+      if (large_.empty()) large_.assign(small_, size_);
+      large_ += c;
+    }
+    ++size_;
+  }
+  const char* data() const { return size_ <= sizeof small_ ? small_ : large_.data(); }
+  std::size_t size() const { return size_; }
+
+ private:
+  char small_[64];
+  std::string large_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace
+
 double NumericValue(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
-  std::string number;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
+  NumberChars number;
+  // from_chars takes no plus sign; the value is the same without it.
+  if (i < text.size() && text[i] == '-') number.Add(text[i]);
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   bool digits = false;
   bool point = false;
   while (i < text.size() && (IsDigit(text[i]) || (text[i] == '.' && !point))) {
@@ -31,20 +60,28 @@ double NumericValue(std::string_view text) {
     } else {
       digits = true;
     }
-    number += text[i++];
+    number.Add(text[i++]);
   }
   if (!digits) return 0;
   // An exponent counts only when digits follow it (BASIC also takes D for double).
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
     std::size_t j = i + 1;
-    std::string exponent = "e";
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
+    const bool negative = j < text.size() && text[j] == '-';
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
     if (j < text.size() && IsDigit(text[j])) {
-      while (j < text.size() && IsDigit(text[j])) exponent += text[j++];
-      number += exponent;
+      number.Add('e');
+      if (negative) number.Add('-');
+      while (j < text.size() && IsDigit(text[j])) number.Add(text[j++]);
     }
   }
-  const double value = std::strtod(number.c_str(), nullptr);
+  // from_chars reads like strtod in the C locale, and fast; a value beyond a
+  // double's range (either way) is left to strtod, which gives it as before.
+  const char* first = number.data();
+  const char* last = first + number.size();
+  double value = 0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error != std::errc() || end != last)
+    value = std::strtod(std::string(first, last).c_str(), nullptr);
   // An exponent too large for a double reads as the largest value, so that the
   // field's conversion reports the overflow.
   if (std::isinf(value)) return std::copysign(std::numeric_limits<double>::max(), value);

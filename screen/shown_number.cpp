@@ -45,12 +45,46 @@ bool ShownUnits(double magnitude, int decimals, std::uint64_t& units) {
   return true;
 }
 
+// The same from the value's shortest round-trip digits, which to_chars makes
+// several times faster than sixteen. They can differ from the 16-digit text
+// only by a unit or two in its sixteenth digit; with at most 14 digits and
+// the rounding place before the fourteenth, that changes the rounding only
+// when the dropped digits are exactly one half, which is left to the 16 digits.
+bool ShownUnitsFromShortest(double magnitude, int decimals, std::uint64_t& units) {
+  constexpr int kMostDigits = 14;
+  char buffer[32];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+  char digits[kSignificantDigits + 2];
+  int count = 0;
+  const char* at = buffer;
+  for (; at < result.ptr && *at != 'e'; ++at) {
+    if (*at == '.') continue;
+    if (count == kMostDigits) return false;
+    digits[count++] = *at;
+  }
+  if (at == result.ptr) return false;
+  const bool negativeExponent = at[1] == '-';
+  int exponent = 0;
+  for (const char* digit = at + 2; digit < result.ptr; ++digit)
+    exponent = exponent * 10 + (*digit - '0');
+  if (negativeExponent) exponent = -exponent;
+  const int kept = exponent + decimals + 1;
+  if (kept > kMostDigits - 1) return false;
+  if (kept >= 0 && count == kept + 1 && digits[kept] == '5') return false;
+  units = 0;
+  for (int i = 0; i < kept; ++i) units = units * 10 + (i < count ? digits[i] - '0' : 0);
+  if (kept >= 0 && kept < count && digits[kept] >= '5') ++units;
+  return true;
+}
+
 }  // namespace
 
 void AppendShownNumber(std::string& out, double value, int decimals) {
   std::uint64_t units = 0;
   if (!std::isfinite(value) || decimals < 0 || decimals > kMostKeptDigits ||
-      !ShownUnits(std::fabs(value), decimals, units)) {
+      (value != 0 && !ShownUnitsFromShortest(std::fabs(value), decimals, units) &&
+       !ShownUnits(std::fabs(value), decimals, units))) {
     out += ShownNumberTextByDigits(value, decimals);
     return;
   }

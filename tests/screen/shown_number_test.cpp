@@ -16,12 +16,23 @@ TEST(ShownNumberTest, RoundsTheSixteenDigitTextHalfUp) {
     const char* text;
   };
   const Case cases[] = {
-      {1289.017, 2, "1289.02"}, {-0.004, 2, "0.00"},
-      {-0.005, 2, "-0.01"},     {0, 2, "0.00"},
-      {-0.0, 1, "0.0"},         {2.675, 2, "2.68"},
-      {0.125, 2, "0.13"},       {999.995, 2, "1000.00"},
-      {12.3, 1, "12.3"},        {1e15, 2, "1000000000000000.00"},
-      {5e-324, 2, "0.00"},      {7.5, 0, "8"},
+      {1289.017, 2, "1289.02"},
+      {-0.004, 2, "0.00"},
+      {-0.005, 2, "-0.01"},
+      {0, 2, "0.00"},
+      {-0.0, 1, "0.0"},
+      {2.675, 2, "2.68"},
+      {0.125, 2, "0.13"},
+      {999.995, 2, "1000.00"},
+      {12.3, 1, "12.3"},
+      {1e15, 2, "1000000000000000.00"},
+      {5e-324, 2, "0.00"},
+      {7.5, 0, "8"},
+      // The 16-digit text 9.994999999999999, although 9.995 is the shortest one.
+      {9.995, 2, "9.99"},
+      {0.285, 2, "0.29"},
+      {12.5, 0, "13"},
+      {4705.35, 2, "4705.35"},
   };
   for (const Case& c : cases) EXPECT_EQ(ShownNumberText(c.value, c.decimals), c.text) << c.value;
   for (const double large : {1e17, 1e300, -3.5e20}) {
@@ -35,9 +46,11 @@ TEST(ShownNumberTest, QuickWayMatchesTheDigits) {
   std::uniform_real_distribution<double> exponent(-12, 19);
   for (int i = 0; i < 200000; ++i) {
     const double magnitude = std::pow(10.0, exponent(random));
-    // Cents that a bill's arithmetic leaves, and values near a half.
-    const double value =
-        (i % 3 == 0) ? std::floor(magnitude * 100 + 0.5) / 100 + 0.005 * (i % 2) : magnitude;
+    // Cents that a bill's arithmetic leaves, halves of a cent, short decimals, any value.
+    const double value = i % 4 == 0 ? std::floor(magnitude * 100 + 0.5) / 100 + 0.005 * (i % 8 / 4)
+                         : i % 4 == 1 ? std::round(magnitude * 1000) / 1000
+                         : i % 4 == 2 ? std::round(magnitude * 20) / 20
+                                      : magnitude;
     const double signedValue = (i % 5 == 0) ? -value : value;
     for (const int decimals : {0, 1, 2, 6}) {
       ASSERT_EQ(ShownNumberText(signedValue, decimals),
