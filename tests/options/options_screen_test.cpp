@@ -23,16 +23,16 @@ using testing::DefaultsText;
 using testing::TestProgram;
 using testing::WriteFamily;
 
-constexpr char POINTER = 16;
-constexpr char LEFT_MARK = 17;
+constexpr char kPointer = 16;
+constexpr char kLeftMark = 17;
 
-const std::string STORED = DefaultsText("1", "1", "1", "2", "\"Stored Name\"");
+const std::string kStored = DefaultsText("1", "1", "1", "2", "\"Stored Name\"");
 
 // The worksheet as the start leaves it: defaults read, a family loaded, the
 // main screen drawn and the bill shown.
 struct Worksheet : TestProgram {
   explicit Worksheet(double fcrRate = 0.0251) {
-    directory.Write("DEFAULT.DAT", STORED);
+    directory.Write("DEFAULT.DAT", kStored);
     WriteFamily(directory, "FILA.DAT", "A");
     ReadDefaults(program);
     LoadRateFamily(program, "FILA.DAT");
@@ -73,7 +73,7 @@ struct Worksheet : TestProgram {
 
 std::string PointerOn(int field) {
   std::string pointers(7, ' ');
-  pointers[field - 1] = POINTER;
+  pointers[field - 1] = kPointer;
   return pointers;
 }
 
@@ -82,8 +82,8 @@ TEST(OptionsScreen, OpensWithTheSettingsInTheirFields) {
   w.program.settings.fcrName = "FCR-9";
   w.program.settings.leftMargin = -7;
   EXPECT_FALSE(w.Options(""));
-  const std::string pointer(1, POINTER);
-  const std::string left(1, LEFT_MARK);
+  const std::string pointer(1, kPointer);
+  const std::string left(1, kLeftMark);
   EXPECT_EQ(w.Text(10, 34, 14), "OPTIONS SCREEN");
   EXPECT_EQ(w.Text(13, 14, 52), pointer + " Calculation Method:" + std::string(8, ' ') + pointer +
                                     "STANDARD" + left + "    SHORTCUT ");
@@ -104,21 +104,21 @@ TEST(OptionsScreen, EscapeClosesWithoutSavingButKeepsTheChanges) {
   EXPECT_TRUE(inList.Options("{Right}{Esc}"));
   EXPECT_EQ(inList.program.state.lastKey, KEY_ESCAPE);
   EXPECT_EQ(inList.program.settings.calcMethod, 2);
-  EXPECT_EQ(inList.directory.Read("DEFAULT.DAT"), STORED);
+  EXPECT_EQ(inList.directory.Read("DEFAULT.DAT"), kStored);
 
   Worksheet inField;
   EXPECT_TRUE(inField.Options("{Down}{Down}X{Enter}{Esc}"));
   EXPECT_EQ(inField.program.state.lastKey, KEY_FIELD_CANCEL);
   EXPECT_EQ(inField.program.settings.fcrName, "X");
   EXPECT_EQ(inField.Text(4, 24, 6), "X     ");
-  EXPECT_EQ(inField.directory.Read("DEFAULT.DAT"), STORED);
+  EXPECT_EQ(inField.directory.Read("DEFAULT.DAT"), kStored);
 
   Worksheet f10;
   EXPECT_TRUE(f10.Options("{Up}New{F10}"));
   EXPECT_EQ(f10.program.state.lastKey, KEY_F10);
   EXPECT_EQ(f10.program.inputs.customerName, "New");
   EXPECT_EQ(f10.Text(2, 56, 21), testing::Padded("New", 21));
-  EXPECT_EQ(f10.directory.Read("DEFAULT.DAT"), STORED);
+  EXPECT_EQ(f10.directory.Read("DEFAULT.DAT"), kStored);
 }
 
 TEST(OptionsScreen, ClosingLeavesTheWorksheetAsItWas) {
@@ -132,7 +132,7 @@ TEST(OptionsScreen, ClosingLeavesTheWorksheetAsItWas) {
 // The field each wait for a key found the pointer on, one digit per wait.
 std::string FieldsVisited(Worksheet& w, std::string_view keys) {
   std::string visited;
-  w.keyboard.OnWait([&](int) { visited += std::to_string(w.Pointers().find(POINTER) + 1); });
+  w.keyboard.OnWait([&](int) { visited += std::to_string(w.Pointers().find(kPointer) + 1); });
   w.Options(keys);
   w.keyboard.OnWait(nullptr);
   return visited;
@@ -160,7 +160,7 @@ TEST(OptionsScreen, ANewMonitorTypeTakesEffectOnlyAtClosing) {
   EXPECT_TRUE(w.Options("{Down}{Right}{Down}{Esc}"));
   EXPECT_EQ(frameWhileOpen, colourFrame);
   EXPECT_EQ(w.program.settings.monitorType, 2);
-  EXPECT_EQ(w.directory.Read("DEFAULT.DAT"), STORED);
+  EXPECT_EQ(w.directory.Read("DEFAULT.DAT"), kStored);
 
   // The whole main screen is drawn again, in the monochrome palette.
   Worksheet monochrome;
@@ -198,8 +198,8 @@ TEST(OptionsScreen, AStoredMonitorTypeOutOfRangeRedrawsTheWholeWorksheet) {
 // A stored port outside LPT1 to LPT3 shows as the nearest port, and that port
 // is the one the options screen leaves for printing.
 TEST(OptionsScreen, AStoredPrinterPortOutOfRangeBecomesTheNearestPort) {
-  const std::string pointer(1, POINTER);
-  const std::string left(1, LEFT_MARK);
+  const std::string pointer(1, kPointer);
+  const std::string left(1, kLeftMark);
   const std::string first = pointer + "LPT1" + left + "    LPT2     LPT3 ";
   const std::string last = " LPT1     LPT2    " + pointer + "LPT3" + left;
   struct Case {

@@ -17,8 +17,8 @@ using testing::ErrorNumberOf;
 using testing::TestProgram;
 using testing::WriteFamily;
 
-constexpr char RULE = static_cast<char>(196);
-constexpr char HALF_BLOCK = static_cast<char>(223);
+constexpr char kRule = static_cast<char>(196);
+constexpr char kHalfBlock = static_cast<char>(223);
 
 // A directory with DEFAULT.DAT and two families, so that the title stays up
 // with the family menu waiting for its first key.
@@ -39,11 +39,11 @@ TEST(TitleScreen, ShowsTheTitleWhileTheFamilyIsChosen) {
   Title title;
   EXPECT_FALSE(title.Show());
   const TestProgram& t = title.t;
-  EXPECT_EQ(t.Text(5, 10, 62), std::string(62, HALF_BLOCK));
+  EXPECT_EQ(t.Text(5, 10, 62), std::string(62, kHalfBlock));
   EXPECT_EQ(t.Text(7, 10, 62), "                    Quillonbrooke Company's                   ");
   EXPECT_EQ(t.Text(8, 29, 23), "  ZR FAMILY CALCULATOR ");
   EXPECT_EQ(t.Text(9, 11, 36), "                        Version 1.01");
-  EXPECT_EQ(t.Text(11, 10, 62), std::string(62, RULE));
+  EXPECT_EQ(t.Text(11, 10, 62), std::string(62, kRule));
   EXPECT_EQ(t.Text(24, 1, 16), std::string(16, ' '));
   const std::string notice = t.Text(24, 17, 49);
   EXPECT_NE(notice.front(), ' ');

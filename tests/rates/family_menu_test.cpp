@@ -20,10 +20,10 @@ using testing::Padded;
 using testing::TestProgram;
 using testing::WriteFamily;
 
-constexpr char RIGHT_TRIANGLE = 16;
-constexpr char LEFT_TRIANGLE = 17;
-constexpr char CHOSEN_ATTRIBUTE = 0x0E;  // role 23, colour palette
-constexpr char OTHER_ATTRIBUTE = 0x70;   // role 11, colour palette
+constexpr char kRightTriangle = 16;
+constexpr char kLeftTriangle = 17;
+constexpr char kChosenAttribute = 0x0E;  // role 23, colour palette
+constexpr char kOtherAttribute = 0x70;   // role 11, colour palette
 
 // Family X lives in FILX.DAT and names ZRSX.DAT, ... FCRX.DAT, RA-1.DAT, RA-0.DAT.
 std::string Tag(const std::string& catalogue) {
@@ -40,8 +40,8 @@ std::string MenuRow(const std::string& label, bool chosen) {
   std::string row(80, ' ');
   row.replace(16, label.size(), label);
   if (chosen) {
-    row[14] = RIGHT_TRIANGLE;
-    row[65] = LEFT_TRIANGLE;
+    row[14] = kRightTriangle;
+    row[65] = kLeftTriangle;
   }
   return row;
 }
@@ -86,11 +86,11 @@ TEST(FamilyMenuTest, ThreeFamiliesStandOnRows15To17WithTheFirstMarked) {
 
   const std::string chosen = t.Attributes(15);
   const std::string other = t.Attributes(16);
-  EXPECT_EQ(chosen.substr(16, 48), std::string(48, CHOSEN_ATTRIBUTE));
-  EXPECT_EQ(other.substr(16, 48), std::string(48, OTHER_ATTRIBUTE));
+  EXPECT_EQ(chosen.substr(16, 48), std::string(48, kChosenAttribute));
+  EXPECT_EQ(other.substr(16, 48), std::string(48, kOtherAttribute));
   for (const std::string& attributes : {chosen, other}) {
-    EXPECT_EQ(attributes[14], OTHER_ATTRIBUTE);
-    EXPECT_EQ(attributes[65], OTHER_ATTRIBUTE);
+    EXPECT_EQ(attributes[14], kOtherAttribute);
+    EXPECT_EQ(attributes[65], kOtherAttribute);
   }
 
   EXPECT_TRUE(t.console.cursorVisible());
