@@ -4,6 +4,7 @@
 
 #include "app/start_program.h"
 #include "platform/runtime_error.h"
+#include "state/constants.h"
 #include "tests/support/test_program.h"
 
 namespace torve {
@@ -47,6 +48,42 @@ TEST(Start, ShowsTheWorksheetWithItsStartValues) {
   EXPECT_EQ(p.state.currentField, 1);
   EXPECT_EQ(s.t.Text(4, 56, 7), "Small  ");
   EXPECT_EQ(s.t.Text(2, 4, 26), "ZR Family Calculator V1.01");
+}
+
+// Start values set back what a run changed, the customer name apart (that
+// comes from DEFAULT.DAT), and agree with the records of a fresh program.
+TEST(Start, StartValuesSetBackWhatARunChanged) {
+  TestProgram used;
+  Program& p = used.program;
+  p.inputs = BillInputs{"Kept Name", "900", 900, RATE_HLF, "70000", 70000, "3", 3, "6", 6, "9", 9};
+  p.settings.calcMethod = METHOD_SHORTCUT;
+  p.settings.printFileName = "OTHER.PRN";
+  p.state.rateNames[1] = "Changed";
+  p.state.minAllowedRate = RATE_LARGE;
+  p.state.maxAllowedRate = RATE_HLF;
+  p.state.versionText = "0.0";
+  SetStartValues(p);
+
+  const TestProgram fresh;
+  const Program& f = fresh.program;
+  EXPECT_EQ(p.inputs.customerName, "Kept Name");
+  EXPECT_EQ(p.inputs.billingDemandText, f.inputs.billingDemandText);
+  EXPECT_EQ(p.inputs.billingDemandKw, f.inputs.billingDemandKw);
+  EXPECT_EQ(p.inputs.selectedRate, f.inputs.selectedRate);
+  EXPECT_EQ(p.inputs.energyText, f.inputs.energyText);
+  EXPECT_EQ(p.inputs.energyKwh, f.inputs.energyKwh);
+  EXPECT_EQ(p.inputs.excessReactiveText, f.inputs.excessReactiveText);
+  EXPECT_EQ(p.inputs.excessReactiveRkva, f.inputs.excessReactiveRkva);
+  EXPECT_EQ(p.inputs.taxPercentText, f.inputs.taxPercentText);
+  EXPECT_EQ(p.inputs.taxPercent, f.inputs.taxPercent);
+  EXPECT_EQ(p.inputs.hoursInMonthText, "720");
+  EXPECT_EQ(p.inputs.hoursInMonth, 720);
+  EXPECT_EQ(p.settings.calcMethod, METHOD_STANDARD);
+  EXPECT_EQ(p.settings.printFileName, "TEMP.PRN");
+  EXPECT_EQ(p.state.rateNames, f.state.rateNames);
+  EXPECT_EQ(p.state.minAllowedRate, RATE_SMALL);
+  EXPECT_EQ(p.state.maxAllowedRate, RATE_SMALL);
+  EXPECT_EQ(p.state.versionText, "1.01");
 }
 
 TEST(Start, WithoutDefaultsShowsTheDataFileErrorAndEnds) {
