@@ -224,13 +224,14 @@ void FrameWriter::MoveTo(int row, int column, const Frame& frame) {
   at_ = std::pair{row, column};
 }
 
-void FrameWriter::WriteCell(int row, int column, const Frame& frame) {
+// Inlined into the loop over the cells: a call per cell would cost a fifth of a frame.
+[[gnu::always_inline]] inline void FrameWriter::WriteCell(int row, int column, const Frame& frame) {
   const std::size_t index = static_cast<std::size_t>((row - 1) * frame.columns + column - 1);
   const Cell cell = frame.cells[index];
   shown_[index] = cell;
-  const bool lastCell = row == frame.rows && column == frame.columns;
-  if (lastCell && codes_.scrollsAtLastCell && codes_.autoMarginsOff.empty()) return;
-  MoveTo(row, column, frame);
+  const bool lastCell = row == frame.rows && column == frame.columns && codes_.scrollsAtLastCell;
+  if (lastCell && codes_.autoMarginsOff.empty()) return;
+  if (!at_ || at_->first != row || at_->second != column) MoveTo(row, column, frame);
   const TerminalGlyph& glyph = GlyphFor(cell, frame.monochrome);
   // Most cells share the attribute byte of the one before.
   if (cell.attribute != penAttribute_ || frame.monochrome != penMonochrome_ ||
@@ -239,12 +240,17 @@ void FrameWriter::WriteCell(int row, int column, const Frame& frame) {
     penAttribute_ = cell.attribute;
     penMonochrome_ = frame.monochrome;
   }
-  if (lastCell && codes_.scrollsAtLastCell) out_ += codes_.autoMarginsOff;
-  out_ += glyph.bytes;
-  if (lastCell && codes_.scrollsAtLastCell) out_ += codes_.autoMarginsOn;
+  if (lastCell) out_ += codes_.autoMarginsOff;
+  if (glyph.bytes.size() == 1) {
+    out_.push_back(glyph.bytes[0]);
+  } else {
+    out_.append(glyph.bytes);
+  }
+  if (lastCell) out_ += codes_.autoMarginsOn;
   // After the last column the terminal's idea of the cursor differs between terminals.
   if (column < frame.columns) {
-    at_ = std::pair{row, column + 1};
+    at_->first = row;
+    at_->second = column + 1;
   } else {
     at_.reset();
   }

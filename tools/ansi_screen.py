@@ -266,14 +266,14 @@ def _number_length(n):
     return len(str(n))
 
 
-def least_bytes(before, after):
-    """A lower bound of the bytes that turn one screen into the other: the
-    changed cells in UTF-8, the shortest ANSI motion to each run of them
-    (relative moves, or rewriting up to a few unchanged cells in between), and
-    one SGR per change of attributes, only the parameters that change."""
+def least_bytes(before, after, at=None, pen=None):
+    """The bytes an ANSI writer needs at least to turn one screen into the
+    other, from the cursor position at (row, column from 0) and the attributes
+    pen: the changed cells in UTF-8, the shortest motion to each run of them
+    (absolute or relative moves, or rewriting a few unchanged cells in
+    between), and one SGR per change of attributes with only the parameters
+    that change. Moving the cursor after the frame is not counted."""
     total = 0
-    pen = None
-    at = None
     for r, (row_before, row_after) in enumerate(zip(before, after)):
         for c, (old, new) in enumerate(zip(row_before, row_after)):
             if old == new:
@@ -286,6 +286,9 @@ def least_bytes(before, after):
                     gap = row_after[at[1]:c]
                     if all(cell[1] == pen for cell in gap):
                         moves.append(sum(len(cell[0].encode()) for cell in gap))
+                elif at is not None and at[0] == r and c < at[1]:
+                    back = at[1] - c
+                    moves.append(back if back <= 3 else 3 + _number_length(back))
                 elif at is not None and at[0] < r:
                     down = r - at[0]
                     moves.append(min(down, 3 + _number_length(down)) + 1 +

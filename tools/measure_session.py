@@ -7,16 +7,20 @@ resident memory.
     tools/measure_session.py build/torve data
 
 The program runs in a private tmux server (80 x 25); tmux's pipe-pane records
-every byte the program writes. A cell counts as changed when its character or
-its colours differ between the screens before and after a key.
+every byte the program writes. The recorded bytes are replayed through a
+terminal emulator (tools/ansi_screen.py); a cell counts as changed when its
+character or attributes differ there between the screens before and after a
+key, as a terminal shows them.
 """
 import os
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ansi_screen  # noqa: E402
 
 SOCKET = f"torve-measure-{os.getpid()}"
 
@@ -36,25 +40,6 @@ KEYS = (
 def tmux(*args, check=True):
     return subprocess.run(["tmux", "-u", "-L", SOCKET, *args], check=check,
                           capture_output=True, text=True).stdout
-
-
-CELL = re.compile(r"(\x1b\[[0-9;:]*m)|(.)", re.S)
-
-
-def screen_cells():
-    """The pane as a list of (character, attribute escapes) per cell."""
-    cells = []
-    for line in tmux("capture-pane", "-p", "-e", "-N").split("\n")[:25]:
-        attribute = ""
-        row = []
-        for escape, char in CELL.findall(line):
-            if escape:
-                attribute = "" if escape in ("\x1b[m", "\x1b[0m") else attribute + escape
-            else:
-                row.append((char, attribute))
-        row += [(" ", attribute)] * (80 - len(row))
-        cells.append(row[:80])
-    return cells
 
 
 def settle(previous_size, log):
@@ -90,15 +75,19 @@ def main():
         start_ms = (time.monotonic() - started) * 1000
         size = settle(os.path.getsize(log), log)
         start_bytes = size
-        before = screen_cells()
-        total_bytes = total_cells = 0
-        for key in KEYS:
-            tmux("send-keys", *key)
-            new_size = settle(size, log)
-            after = screen_cells()
-            total_cells += sum(a != b for ra, rb in zip(before, after) for a, b in zip(ra, rb))
-            total_bytes += new_size - size
-            size, before = new_size, after
+        screen = ansi_screen.Screen(25, 80)
+        with open(log, "rb") as output:
+            screen.feed(output.read(size))
+            before = screen.snapshot()
+            total_bytes = total_cells = 0
+            for key in KEYS:
+                tmux("send-keys", *key)
+                new_size = settle(size, log)
+                screen.feed(output.read(new_size - size))
+                after = screen.snapshot()
+                total_cells += ansi_screen.changed_cells(before, after)
+                total_bytes += new_size - size
+                size, before = new_size, after
         pid = open(os.path.join(work, "pid")).read().strip()
         peak = [l for l in open(f"/proc/{pid}/status") if l.startswith("VmHWM")][0].split()[1]
         print(f"start-up to the first worksheet (tmux, incl. 0.3 s family pause): {start_ms:.0f} ms")

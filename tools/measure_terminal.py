@@ -110,6 +110,7 @@ class Session:
 
     def measure(self, key):
         before = self.screen.snapshot()
+        cursor, pen = (self.screen.row, self.screen.column), self.screen.pen
         sent = self.send(key)
         data, last = self.read_frame()
         if last is None:
@@ -117,7 +118,7 @@ class Session:
         after = self.screen.snapshot()
         self.latencies.append((last - sent) * 1e6)
         self.frame_bytes.append(len(data))
-        self.least.append(ansi_screen.least_bytes(before, after))
+        self.least.append(ansi_screen.least_bytes(before, after, cursor, pen))
         self.cells.append(ansi_screen.changed_cells(before, after))
 
     def close(self):
@@ -200,12 +201,15 @@ def writes_per_key(name, argv, work, setup, keys, term, rounds=40, ready=None):
     session.close()
     buckets, counting = [], False
     key_read = re.compile(r"read\(0, .*\)\s+= [1-9]")
+    end_of_input = re.compile(r"read\(0, .*\)\s+= 0")
     terminal_write = re.compile(r"write\([12], ")
     with open(log, errors="replace") as lines:
         for line in lines:
             if key_read.search(line):
                 buckets.append(0)
                 counting = True
+            elif end_of_input.search(line):
+                counting = False  # the terminal hung up: what follows is the way out
             elif counting and terminal_write.search(line):
                 buckets[-1] += 1
     os.remove(log)
@@ -224,15 +228,15 @@ def callgrind_total(path):
 
 def instructions(binary, work, term, rounds=50):
     """Instructions of the start-up (to the first worksheet) and of one rate step."""
-    out = os.path.join(work, "callgrind.out")
-    wrapper = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out]
+    prefix = f"callgrind-{os.getpid()}.out"
+    wrapper = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + os.path.join(work, prefix)]
     session = Session("callgrind", [binary], work, [], [], term, wrapper, READY)
 
     def dump():
         """The instructions since the last dump."""
         subprocess.run(["callgrind_control", "-d", str(session.pid)], capture_output=True)
         time.sleep(1)
-        dumps = [f for f in os.listdir(work) if re.fullmatch(r"callgrind\.out\.\d+", f)]
+        dumps = [f for f in os.listdir(work) if re.fullmatch(re.escape(prefix) + r"\.\d+", f)]
         newest = max(dumps, key=lambda f: int(f.rsplit(".", 1)[1]))
         return callgrind_total(os.path.join(work, newest))
 

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The real program at 80 x 24, the size most terminal emulators open at: a
+# whole quote down to its total, the print menu and the help pages, each
+# readable and working, under tmux-256color in UTF-8 and screen in the C locale.
+# Arguments: the torve binary and the source directory.
+source "$(dirname "$0")/lib.sh"
+torve="$(realpath "$1")"
+data="$(realpath "$2")/data"
+
+quote_print_and_help() {
+  TORVE_WORK="$TEST_SCRATCH/work"
+  rm -rf "$TORVE_WORK" && mkdir -p "$TORVE_WORK" && cp -R "$data"/. "$TORVE_WORK"/
+  start_pane -y 24 -c "$TORVE_WORK" env "$@" "$torve" || return 1
+  wait_for_text "Total Bill" || return 1
+  send_keys Enter
+  send_text 250
+  send_keys Enter Enter
+  send_text 50000
+  send_keys Enter
+  send_text 5
+  send_keys Enter
+  send_text 6
+  send_keys Enter
+  wait_for_text "(6%)" || return 1
+  # Every field and the whole bill down to its total fit on the 24 rows.
+  local screen
+  screen="$(capture)"
+  for text in "Customer Name:" "> 250" "> Medium" "> 50000" "Tax Percentage:" "Hours Use:" \
+    "1. Base Charge" "6. Sales Tax   (6%)" "Total Bill" "F10"; do
+    grep -qF -- "$text" <<<"$screen" || { echo "missing: $text" >&2; show_screen >&2; return 1; }
+  done
+  [ "$(capture | wc -l)" -le 24 ] || return 1
+
+  send_keys F2
+  wait_for_text "PRINT MENU" || return 1
+  wait_for_text "PRESS F2 TO PRINT" || return 1
+  send_text "May 2026"
+  send_keys Enter
+  wait_for_text "May 2026" || return 1
+  send_keys Escape
+  wait_for_gone "PRINT MENU" || return 1
+
+  send_keys F1
+  wait_for_text "of 7" || return 1
+  wait_for_text "ESC:" || return 1
+  send_keys PageDown
+  wait_for_text "PAGE 2" || { show_screen >&2; return 1; }
+  send_keys Escape
+  wait_for_gone "of 7" || return 1
+  wait_for_text "Total Bill"
+}
+
+check "80 x 24, tmux-256color in UTF-8" quote_print_and_help TERM=tmux-256color LC_ALL=C.UTF-8
+check "80 x 24, screen in the C locale" quote_print_and_help TERM=screen LC_ALL=C
+finish
