@@ -81,10 +81,13 @@ Json MoneyJson(double dollars) {
 }
 
 Json RequestJson(const BillRequest& request) {
-  const BillInputs& inputs = request.inputs;
+  return InputsJson(request.familyName, request.inputs);
+}
+
+Json InputsJson(const std::string& familyName, const BillInputs& inputs) {
   Json json;
   json["schema_version"] = SCHEMA_VERSION;
-  json["family"] = request.familyName;
+  json["family"] = familyName;
   json["customer"] = inputs.customerName;
   json["demand_kw"] = inputs.billingDemandKw;
   json["energy_kwh"] = inputs.energyKwh;
@@ -110,7 +113,7 @@ Json QuoteJson(const BillRequest& request, const QuotedBill& quote) {
     item["amount"] = MoneyJson(line.amount);
     lines.push_back(item);
   }
-  Json json = RequestJson(request);
+  Json json = InputsJson(request.familyName, inputs);
   json["rate"] = inputs.selectedRate;
   json["rate_name"] = RateScheduleName(request, inputs.selectedRate);
   json["method"] = MethodName(inputs.selectedRate, quote.settings.calcMethod);

@@ -40,6 +40,8 @@ Json ShownJson(double value, int decimals);
 
 // A JSON object with the schema version, the family and the request's inputs.
 Json RequestJson(const BillRequest& request);
+// The same for a bill's own inputs (a batch row's).
+Json InputsJson(const std::string& familyName, const BillInputs& inputs);
 
 // The quote's JSON object (schema_version, inputs, rate, lines, totals).
 Json QuoteJson(const BillRequest& request, const QuotedBill& quote);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,6 +143,46 @@ TEST(BatchCommand, ColumnsAreFoundByTheirNames) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Lines(run.out).at(1),
             "2,Acme,Q1," + QuotedFields(data, {"--demand", "100", "--energy", "50000"}) + ",ok,");
+}
+
+// JSON Lines in and out: members named like the columns, numbers as written
+// or as strings; each result is quote's JSON object with the row's line,
+// period, status and message.
+TEST(BatchCommand, JsonLinesInAndOut) {
+  SampleDirectory data;
+  const std::string input =
+      "{\"customer\":\"Acme\",\"period\":\"2026-01\",\"demand_kw\":250,\"energy_kwh\":\"50,000\","
+      "\"rkva\":5,\"tax_percent\":6,\"rate\":null}\n"
+      "\n"
+      "{\"customer\":\"Bad\",\"demand_kw\":true}\n"
+      "[1,2]\n"
+      "{\"customer\":\"Typo\",\"energy\":5}\n"
+      "{\"customer\":\"Cut\",\"demand_kw\":\n";
+  const CliRun run = Batch(data, input, {"--input-format", "jsonl", "--format", "jsonl"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(Lines(run.err), (std::vector<std::string>{
+                                "torve batch: line 3: a string or a number was expected",
+                                "torve batch: line 4: an object was expected",
+                                "torve batch: line 5: unknown member 'energy'",
+                                "torve batch: line 6: not valid JSON at character 31",
+                            }));
+  const std::vector<std::string> rows = Lines(run.out);
+  ASSERT_EQ(rows.size(), 5u);
+  nlohmann::json row = nlohmann::json::parse(rows[0]);
+  const CliRun quote =
+      RunTorve({"quote", "--dir", data.path(), "--format", "json", "--demand", "250", "--energy",
+                "50,000", "--rkva", "5", "--tax", "6", "--customer", "Acme"});
+  nlohmann::json expected = nlohmann::json::parse(quote.out);
+  EXPECT_EQ(row["line"], 1);
+  EXPECT_EQ(row["period"], "2026-01");
+  EXPECT_EQ(row["status"], "ok");
+  for (const char* key : {"line", "period", "status", "message"}) row.erase(key);
+  EXPECT_EQ(row, expected);
+  const nlohmann::json refused = nlohmann::json::parse(rows[3]);
+  EXPECT_EQ(refused["line"], 5);
+  EXPECT_EQ(refused["customer"], "Typo");
+  EXPECT_EQ(refused["status"], "refused");
+  EXPECT_EQ(refused["message"], "unknown member 'energy'");
 }
 
 // Every rate the demand allows, under each method; a refused row stays one row.
