@@ -9,8 +9,10 @@
 // named value of the system and is written in UPPER_SNAKE_CASE, grouped by
 // what it names (RATE_..., METHOD_..., KEY_..., ROLE_...) in the one header
 // that owns it; a constant that only one file uses lives in that file's
-// unnamed namespace as kCamelCase. A number that one of these headers names
-// is never written bare, nor given a second name elsewhere.
+// unnamed namespace as kCamelCase. platform/ describes the machine rather
+// than the system and keeps kCamelCase for its constants, as do enumerators
+// (kErrorOverflow). A number that one of these headers names is never
+// written bare, nor given a second name elsewhere.
 
 namespace torve {
 
