@@ -97,6 +97,14 @@ start_torve() {
   start_pane -c "$TORVE_WORK" env "$@" "$binary"
 }
 
+# start_worksheet [VAR=value...]: the script's $torve on a copy of its $data
+# under TERM=tmux-256color and LC_ALL=C.UTF-8 (the pairs given are added, or
+# override these), until the first bill shows.
+start_worksheet() {
+  start_torve "$torve" "$data" TERM=tmux-256color LC_ALL=C.UTF-8 "$@" || return 1
+  wait_for_text "Total Bill"
+}
+
 # From the worksheet's first field: a Medium customer of 250 kW and 50000 kWh.
 type_medium_bill() {
   send_keys Enter

@@ -11,9 +11,11 @@ limited="$TEST_SCRATCH/limited-torve"
 printf '#!/bin/sh\nulimit -f 1 && exec %q\n' "$torve" >"$limited"
 chmod +x "$limited"
 
-start_worksheet() {
-  start_torve "$1" "$data" TERM=tmux-256color LC_ALL=C.UTF-8 "${@:2}" || return 1
-  wait_for_text "Total Bill"
+# The worksheet of another binary: start_worksheet_of binary [VAR=value...].
+start_worksheet_of() {
+  local torve="$1"
+  shift
+  start_worksheet "$@"
 }
 
 # The error window with its headline; after a key the worksheet is back and the
@@ -26,7 +28,7 @@ shows_error_and_goes_on() {
 }
 
 report_past_the_limit() {
-  start_worksheet "$limited" && type_medium_bill || return 1
+  start_worksheet_of "$limited" && type_medium_bill || return 1
   send_keys F2
   wait_for_text "PRINT MENU" || return 1
   send_keys Enter
@@ -39,7 +41,7 @@ report_past_the_limit() {
 }
 
 table_past_the_limit() {
-  start_worksheet "$limited" && type_medium_bill || return 1
+  start_worksheet_of "$limited" && type_medium_bill || return 1
   send_keys C-F4
   shows_error_and_goes_on "DISK FULL" || return 1
   # The defaults are small enough to be saved under the limit.
@@ -50,7 +52,7 @@ table_past_the_limit() {
 
 fifo_port_nobody_reads() {
   mkdir -p "$TEST_SCRATCH/work" && rm -f "$TEST_SCRATCH/fifo" && mkfifo "$TEST_SCRATCH/fifo"
-  start_worksheet "$torve" TORVE_LPT2="$TEST_SCRATCH/fifo" TORVE_LP_TIMEOUT=1 || return 1
+  start_worksheet TORVE_LPT2="$TEST_SCRATCH/fifo" TORVE_LP_TIMEOUT=1 || return 1
   send_keys F2
   wait_for_text "PRINT MENU" || return 1
   send_keys Enter Right

@@ -6,11 +6,6 @@ source "$(dirname "$0")/lib.sh"
 torve="$(realpath "$1")"
 data="$(realpath "$2")/data"
 
-start_worksheet() {
-  start_torve "$torve" "$data" TERM=tmux-256color LC_ALL=C.UTF-8 || return 1
-  wait_for_text "Total Bill"
-}
-
 # A Medium customer of 250 kW and 50000 kWh.
 medium_bill() {
   start_worksheet || return 1

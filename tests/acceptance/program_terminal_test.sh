@@ -10,9 +10,7 @@ data="$(realpath "$2")/data"
 resize() { tmux_ resize-window -t "$TEST_SESSION" -x "$1" -y "$2"; }
 
 survives_a_resize() {
-  start_torve "$torve" "$data" TERM=tmux-256color LC_ALL=C.UTF-8 || return 1
-  wait_for_text "Total Bill" || return 1
-  type_medium_bill || return 1
+  start_worksheet && type_medium_bill || return 1
   local before
   before="$(capture)"
   resize 40 10

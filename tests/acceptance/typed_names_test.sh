@@ -7,11 +7,6 @@ source "$(dirname "$0")/lib.sh"
 torve="$(realpath "$1")"
 data="$(realpath "$2")/data"
 
-start_worksheet() {
-  start_torve "$torve" "$data" TERM=tmux-256color LC_ALL=C.UTF-8 || return 1
-  wait_for_text "Total Bill"
-}
-
 # No byte below 32 (nor 127) but the CR LF line ends.
 holds_no_control() {
   ! tr -d '\r\n' <"$1" | LC_ALL=C grep -q '[[:cntrl:]]'

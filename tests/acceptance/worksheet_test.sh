@@ -6,11 +6,6 @@ source "$(dirname "$0")/lib.sh"
 torve="$(realpath "$1")"
 data="$(realpath "$2")/data"
 
-start_worksheet() {
-  start_torve "$torve" "$data" TERM="${1:-tmux-256color}" LC_ALL="${2:-C.UTF-8}" || return 1
-  wait_for_text "Total Bill"
-}
-
 starts_on_the_worksheet() {
   start_worksheet || return 1
   row 2 | grep -qF "Customer Name:       > Sample Customer" &&
@@ -52,7 +47,7 @@ hlf_with_hours_in_month() {
 }
 
 works_in_a_plain_terminal() {
-  start_worksheet screen C || return 1
+  start_worksheet TERM=screen LC_ALL=C || return 1
   send_keys Enter
   send_text 40
   send_keys Enter
@@ -61,7 +56,7 @@ works_in_a_plain_terminal() {
 
 # Ctrl+F4 as an xterm spells it reaches the export.
 ctrl_f4_under_xterm() {
-  start_worksheet xterm C.UTF-8 || return 1
+  start_worksheet TERM=xterm || return 1
   send_keys Enter
   send_text 40
   send_keys Enter
