@@ -125,10 +125,11 @@ void FrameWriter::AppendAttributes(const TerminalStyle& style, const std::option
                      (old->reverse && !style.reverse) || (old->underline && !style.underline) ||
                      (old->foreground != kDefaultColour && style.foreground == kDefaultColour) ||
                      (old->background != kDefaultColour && style.background == kDefaultColour);
-  std::string parameters;
-  auto add = [&parameters](int code) {
-    if (!parameters.empty()) parameters += ';';
-    AppendNumber(parameters, code);
+  out_ += kCsi;
+  const std::size_t start = out_.size();
+  auto add = [this, start](int code) {
+    if (out_.size() != start) out_ += ';';
+    AppendNumber(out_, code);
   };
   if (reset) add(0);
   auto turnedOn = [&](bool now, bool before) { return now && (reset || !before); };
@@ -142,9 +143,8 @@ void FrameWriter::AppendAttributes(const TerminalStyle& style, const std::option
   if (style.background != kDefaultColour && (reset || style.background != old->background)) {
     add(40 + style.background);
   }
-  if (parameters == "0") parameters.clear();
-  out_ += kCsi;
-  out_ += parameters;
+  // A reset alone is spelt without its parameter.
+  if (out_.size() == start + 1 && out_.back() == '0') out_.pop_back();
   out_ += 'm';
 }
 
@@ -166,8 +166,13 @@ int FrameWriter::RewriteLength(int row, int from, int to, const Frame& frame) co
   for (int column = from; column < to; ++column) {
     const std::size_t index = static_cast<std::size_t>((row - 1) * frame.columns + column - 1);
     const Cell cell = frame.cells[index];
-    if (!(shown_[index] == cell) || !(PenFor(cell, frame.monochrome) == *pen_)) return -1;
-    length += static_cast<int>(GlyphFor(cell, frame.monochrome).bytes.size());
+    if (!(shown_[index] == cell)) return -1;
+    const TerminalGlyph& glyph = GlyphFor(cell, frame.monochrome);
+    const bool samePen = (cell.attribute == penAttribute_ && frame.monochrome == penMonochrome_)
+                             ? glyph.lineDrawing == pen_->lineDrawing
+                             : PenFor(cell, frame.monochrome) == *pen_;
+    if (!samePen) return -1;
+    length += static_cast<int>(glyph.bytes.size());
   }
   return length;
 }
@@ -190,7 +195,8 @@ void FrameWriter::MoveTo(int row, int column, const Frame& frame) {
       best = vertical + horizontal;
       way = Way::kRelative;
     }
-    if (rows == 0 && columns > 0) {
+    // Each rewritten cell takes a byte at least.
+    if (rows == 0 && columns > 0 && columns < best) {
       const int rewrite = RewriteLength(row, at_->second, column, frame);
       if (rewrite >= 0 && rewrite < best) {
         best = rewrite;
