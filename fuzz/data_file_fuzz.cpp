@@ -86,7 +86,7 @@ void ReadAllNumbers(std::string_view contents) {
   DataFileReader reader{std::string(contents)};
   std::size_t fields = 1;
   for (const char c : contents) {
-    if (c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n') ++fields;
+    if (c == ',' || torve::IsBlank(c) || torve::IsLineEnd(c)) ++fields;
   }
   for (std::size_t attempt = 0; attempt <= fields; ++attempt) {
     try {
