@@ -14,8 +14,6 @@ namespace torve::cli {
 
 namespace {
 
-constexpr std::string_view kStatusOk = "ok";
-constexpr std::string_view kStatusRefused = "refused";
 constexpr std::string_view kLineColumn = "line";
 constexpr std::string_view kStatusColumns = "status,message";
 constexpr std::string_view kTooLarge = "an amount of the bill is too large for the calculation";
@@ -112,7 +110,7 @@ void AppendBatchCsvRow(std::string& out, const BillRequest& batch, const BatchRo
   CsvLine line(out);
   line.Integer(row.line).Text(Cell(row, COLUMN_CUSTOMER)).Text(Cell(row, COLUMN_PERIOD));
   AppendBillCsvFields(line, batch, inputs, settings, bill);
-  line.Text(kStatusOk).Empty().End();
+  line.Text(BATCH_STATUS_OK).Empty().End();
 }
 
 void AppendRefusedCsvRow(std::string& out, const BatchRow& row, std::string_view why) {
@@ -122,7 +120,7 @@ void AppendRefusedCsvRow(std::string& out, const BatchRow& row, std::string_view
   CsvLine line(out);
   line.Integer(row.line).Text(Cell(row, COLUMN_CUSTOMER)).Text(Cell(row, COLUMN_PERIOD));
   for (std::size_t i = 0; i < kBillColumns; ++i) line.Empty();
-  line.Text(kStatusRefused).Text(why).End();
+  line.Text(BATCH_STATUS_REFUSED).Text(why).End();
 }
 
 void AppendBatchJsonRow(std::string& out, const BillRequest& batch, const BatchRow& row,
@@ -138,7 +136,7 @@ void AppendBatchJsonRow(std::string& out, const BillRequest& batch, const BatchR
   nlohmann::json json = QuoteJson(batch, quote);
   json["line"] = row.line;
   json["period"] = Cell(row, COLUMN_PERIOD);
-  json["status"] = kStatusOk;
+  json["status"] = BATCH_STATUS_OK;
   json["message"] = "";
   out += json.dump();
   out += '\n';
@@ -150,7 +148,7 @@ void AppendRefusedJsonRow(std::string& out, const BatchRow& row, std::string_vie
   json["line"] = row.line;
   json["customer"] = Cell(row, COLUMN_CUSTOMER);
   json["period"] = Cell(row, COLUMN_PERIOD);
-  json["status"] = kStatusRefused;
+  json["status"] = BATCH_STATUS_REFUSED;
   json["message"] = why;
   out += json.dump();
   out += '\n';

@@ -13,6 +13,10 @@
 
 namespace torve::cli {
 
+// The status of a result row: billed, or refused with its message.
+inline constexpr std::string_view BATCH_STATUS_OK = "ok";
+inline constexpr std::string_view BATCH_STATUS_REFUSED = "refused";
+
 // A row's inputs as the worksheet takes them, and what the row asks for.
 struct RowInputs {
   BillInputs inputs;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/batch_rows.h"
 #include "cli/bill_request.h"
 #include "cli/csv_writer.h"
 #include "cli/quoted_bill.h"
@@ -10,9 +11,7 @@ namespace torve::cli {
 
 namespace {
 
-constexpr const char* kStatusOk = "ok";
-constexpr const char* kStatusPartial = "partial";
-constexpr const char* kStatusRefused = "refused";
+constexpr std::string_view kStatusPartial = "partial";
 constexpr int kNoBest = -1;
 
 std::string Lower(std::string text) {
@@ -71,8 +70,8 @@ int CustomerSummaries::Best(const Summary& summary) {
 }
 
 std::string CustomerSummaries::Status(const Summary& summary) {
-  if (summary.refusedLines.empty()) return kStatusOk;
-  return summary.rows == 0 ? kStatusRefused : kStatusPartial;
+  if (summary.refusedLines.empty()) return std::string(BATCH_STATUS_OK);
+  return std::string(summary.rows == 0 ? BATCH_STATUS_REFUSED : kStatusPartial);
 }
 
 std::string CustomerSummaries::Message(const Summary& summary) {
