@@ -1,13 +1,15 @@
 // Reads arbitrary bytes as DEFAULT.DAT. A damaged file raises a RuntimeError
 // and changes none of the five values; a file that reads leaves a customer
 // name of at most 21 characters, and the text written for the values reads
-// back as the same five values (and writes out as the same text again).
+// back as the same five values, the name without its control characters,
+// which are never written (and writes out as the same text again).
 #include <cstdint>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
 #include "options/defaults_file.h"
 #include "platform/runtime_error.h"
+#include "screen/text_utils.h"
 
 namespace {
 
@@ -49,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(DefaultsOf(program) == before);
     return 0;
   }
-  const Defaults read = DefaultsOf(program);
+  Defaults read = DefaultsOf(program);
   Require(read.customerName.size() <= 21);
+  read.customerName = torve::WithoutControlCharacters(read.customerName);
 
   const std::string written = torve::DefaultsFileText(program);
   torve::fuzzing::FuzzProgram again;
