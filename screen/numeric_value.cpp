@@ -1,8 +1,10 @@
 #include "screen/numeric_value.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -74,10 +76,22 @@ double NumericValue(std::string_view text) {
       while (j < text.size() && IsDigit(text[j])) number.Add(text[j++]);
     }
   }
-  // from_chars reads like strtod in the C locale, and fast; a value beyond a
-  // double's range (either way) is left to strtod, which gives it as before.
   const char* first = number.data();
   const char* last = first + number.size();
+  // Most texts are whole numbers of a few digits, exact in a double as they are.
+  constexpr std::size_t kExactDigits = 15;
+  const bool negative = *first == '-';
+  if (!point && number.size() - (negative ? 1 : 0) <= kExactDigits &&
+      std::none_of(first, last, [](char c) { return c == 'e'; })) {
+    std::uint64_t whole = 0;
+    for (const char* digit = first + (negative ? 1 : 0); digit < last; ++digit) {
+      whole = whole * 10 + static_cast<std::uint64_t>(*digit - '0');
+    }
+    const double value = static_cast<double>(whole);
+    return negative ? -value : value;
+  }
+  // from_chars reads like strtod in the C locale, and fast; a value beyond a
+  // double's range (either way) is left to strtod, which gives it as before.
   double value = 0;
   const auto [end, error] = std::from_chars(first, last, value);
   if (error != std::errc() || end != last)

@@ -78,12 +78,27 @@ bool ShownUnitsFromShortest(double magnitude, int decimals, std::uint64_t& units
   return true;
 }
 
+// The same for a value that is the double nearest a number of units (the
+// cents a bill's rounding leaves): its 16-digit text is that number's own
+// digits, give or take a unit in the sixteenth digit, which cannot move the
+// rounding of digits that are all zero. No digits need to be made at all.
+bool ShownUnitsOfWholeUnits(double magnitude, int decimals, std::uint64_t& units) {
+  constexpr double kMostUnits = 1e13;  // 13 digits, within the 14 of the rule above
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  const double whole = std::nearbyint(magnitude * scale);
+  if (!(whole < kMostUnits) || whole / scale != magnitude) return false;
+  units = static_cast<std::uint64_t>(whole);
+  return true;
+}
+
 }  // namespace
 
 void AppendShownNumber(std::string& out, double value, int decimals) {
   std::uint64_t units = 0;
   if (!std::isfinite(value) || decimals < 0 || decimals > kMostKeptDigits ||
-      (value != 0 && !ShownUnitsFromShortest(std::fabs(value), decimals, units) &&
+      (value != 0 && !ShownUnitsOfWholeUnits(std::fabs(value), decimals, units) &&
+       !ShownUnitsFromShortest(std::fabs(value), decimals, units) &&
        !ShownUnits(std::fabs(value), decimals, units))) {
     out += ShownNumberTextByDigits(value, decimals);
     return;
