@@ -21,12 +21,16 @@
 #include "ui/field_editor.h"
 #include "ui/field_numbers.h"
 #include "ui/main_screen.h"
+#include "ui/note_line.h"
 #include "ui/rate_chooser.h"
 #include "ui/worksheet_layout.h"
 
 namespace torve {
 
 namespace {
+
+constexpr std::string_view kDefaultsSavedText = "Defaults saved in ";
+constexpr std::string_view kTableWrittenText = "Average-cost table written to ";
 
 std::int16_t FieldCount(const Program& program) {
   return program.inputs.selectedRate == RATE_HLF ? FIELD_HOURS_IN_MONTH : FIELD_TAX_PERCENT;
@@ -52,6 +56,7 @@ void Dispatch(Program& program) {
       break;
     case KEY_F5:
       WriteDefaults(program);
+      ShowFileWrittenNote(program, kDefaultsSavedText, DEFAULTS_FILE_NAME);
       break;
     case KEY_F6:
       ToggleCalcMethod(program);
@@ -66,6 +71,8 @@ void Dispatch(Program& program) {
       ExportAverageCostTable(program);
       DrawMainScreen(program);
       RecalculateBill(program);
+      ShowFileWrittenNote(program, kTableWrittenText,
+                          AverageCostTableName(program.inputs.billingDemandKw));
       break;
     case KEY_F3:
     case KEY_F4:

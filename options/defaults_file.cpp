@@ -16,7 +16,6 @@ namespace torve {
 
 namespace {
 
-constexpr std::string_view DEFAULTS_FILE_NAME = "DEFAULT.DAT";
 constexpr std::string_view LINE_END = "\r\n";
 
 constexpr std::string_view HEADER_TEXT =

@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "state/program.h"
 
 namespace torve {
+
+inline constexpr std::string_view DEFAULTS_FILE_NAME = "DEFAULT.DAT";
 
 // What DEFAULT.DAT stores.
 struct StoredDefaults {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/next_key_keyboard.h"
 #include "platform/platform.h"
 #include "platform/video_memory.h"
 #include "state/bill_inputs.h"
@@ -17,13 +18,14 @@ struct Program {
 
   Console& console() { return platform.console; }
   VideoMemory& video() { return platform.console.video(); }
-  Keyboard& keyboard() { return platform.keyboard; }
+  NextKeyKeyboard& keyboard() { return keys; }
   Clock& clock() { return platform.clock; }
   Speaker& speaker() { return platform.speaker; }
   DosFileSystem& files() { return platform.files; }
   PrinterPorts& printers() { return platform.printers; }
 
   Platform platform;
+  NextKeyKeyboard keys{platform.keyboard};
   BillInputs inputs;
   ProgramSettings settings;
   WorkingState state;

@@ -278,5 +278,47 @@ TEST(MainLoop, TheHlfReportHasItsOwnHoursUseAndTheAverageCostShown) {
       << report;
 }
 
+TEST(MainLoop, F5AndCtrlF4NameTheFileWrittenUntilTheNextKey) {
+  struct Case {
+    const char* command;
+    const char* file;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"{F5}", "DEFAULT.DAT", " Defaults saved in "},
+      {"{C-F4}", "kw250", " Average-cost table written to "},
+  };
+  const std::string bill = "{Enter}250{Enter}{Enter}50000{Enter}";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const int keysBefore = 12;  // the bill's keys
+    std::vector<std::string> before;
+    std::string noteRow;
+    std::vector<std::string> during;
+    Worksheet w(bill + c.command + "{Enter}", [&](Worksheet& s, int delivered) {
+      if (delivered == keysBefore) {
+        for (int row = 9; row <= 25; ++row) before.push_back(s.Row(row));
+      }
+      if (delivered == keysBefore + 1) {
+        noteRow = s.Row(9);
+        for (int row = 10; row <= 25; ++row) during.push_back(s.Row(row));
+      }
+    });
+    ASSERT_EQ(before.size(), 17u);
+    const std::string path = (std::filesystem::canonical(w.directory.path()) / c.file).string();
+    const std::string note = c.text + path + " ";
+    EXPECT_NE(noteRow.find(note), std::string::npos) << noteRow;
+    EXPECT_EQ(noteRow.substr(0, 2), before[0].substr(0, 2)) << "the frame's corner stays";
+    EXPECT_EQ(during, std::vector<std::string>(before.begin() + 1, before.end()))
+        << "the bill is unchanged";
+    // The next key takes the note away and acts: Enter moved on from the last
+    // field to the first.
+    EXPECT_EQ(w.Row(9), before[0]);
+    Worksheet noEnter(bill + c.command);
+    EXPECT_EQ(noEnter.field(), 6);
+    EXPECT_EQ(w.field(), 1);
+  }
+}
+
 }  // namespace
 }  // namespace torve
