@@ -20,6 +20,7 @@ inline constexpr Key ExtendedKey(std::uint8_t scanCode) {
 }
 
 // The source of keys. A terminal shows the screen before it waits.
+// (NextKeyKeyboard wraps one: a function added here is forwarded there too.)
 class Keyboard {
  public:
   virtual ~Keyboard() = default;

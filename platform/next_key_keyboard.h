@@ -19,7 +19,9 @@ class NextKeyKeyboard final : public Keyboard {
     if (beforeNextKey_) std::exchange(beforeNextKey_, {})();
     return key;
   }
+  // Everything else is the wrapped keyboard's.
   void ShowScreen() override { keys_.ShowScreen(); }
+  bool ShowsColours() const override { return keys_.ShowsColours(); }
 
   // Replaces any action still waiting for its key.
   void BeforeNextKey(std::function<void()> action) { beforeNextKey_ = std::move(action); }
