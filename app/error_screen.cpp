@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "app/quit_screen.h"
 #include "billing/recalculate.h"
 #include "platform/runtime_error.h"
+#include "rates/family_menu.h"
 #include "screen/number_text.h"
 #include "ui/colour_roles.h"
 #include "ui/framed_window.h"
@@ -93,8 +95,38 @@ void SoundAlarm(Speaker& speaker) {
   }
 }
 
+// What stderr is told of an error that ends the program: the error, the file
+// it met and, for the data files, where they were looked for and how to start.
+std::string FatalErrorReport(Program& program, int errorNumber, std::string_view file,
+                             bool dataFileError) {
+  std::string report = "torve: error " + std::to_string(errorNumber) + ", " +
+                       std::string(MessageFor(errorNumber).headline);
+  if (!file.empty()) {
+    switch (errorNumber) {
+      case kErrorFileNotFound:
+        report += ": no such file: ";
+        break;
+      case kErrorOutOfData:
+      case kErrorInputPastEnd:
+        report += ": it ends too early or holds no number where a number belongs: ";
+        break;
+      default:
+        report += ": ";
+        break;
+    }
+    report += file;
+  }
+  report += "\n";
+  if (dataFileError) {
+    report += "torve: looked in " + program.files().FullDirectory() + "\n";
+    report += DATA_FOLDER_ADVICE;
+  }
+  return report;
+}
+
 // Shows the window for one error and waits for a key; true when the error ends the program.
-bool ShowErrorWindow(Program& program, int errorNumber) {
+bool ShowErrorWindow(Program& program, int errorNumber, std::string_view file,
+                     bool atStart = false) {
   Console& console = program.console();
   console.ShowCursor(false);
   DrawWindow(program, 14, 11, 67, 20);
@@ -106,7 +138,11 @@ bool ShowErrorWindow(Program& program, int errorNumber) {
   console.WriteAt(20, 34, kAnyKey);
 
   const ErrorMessage& message = MessageFor(errorNumber);
-  SetFatalErrorOn(program.state, message.endsProgram);
+  SetFatalErrorOn(program.state, message.endsProgram || atStart);
+  if (message.endsProgram || atStart) {
+    program.state.fatalErrorReport =
+        FatalErrorReport(program, errorNumber, file, errorNumber != kErrorOutOfMemory);
+  }
   SetColourRole(program, ROLE_WINDOW_TEXT);
   WriteCentred(console, 16, message.firstAdvice);
   WriteCentred(console, 17, message.secondAdvice);
@@ -131,26 +167,25 @@ void ClearBillArea(Program& program) {
 
 }  // namespace
 
-void ShowErrorScreen(Program& program, int errorNumber) {
-  if (ShowErrorWindow(program, errorNumber)) ShowQuitScreen(program);
+void ShowErrorScreen(Program& program, int errorNumber, std::string_view file) {
+  if (ShowErrorWindow(program, errorNumber, file)) ShowQuitScreen(program);
   try {
     RecalculateBill(program);
   } catch (const RuntimeError& again) {
     // The recalculation met an error of its own: report it once, without
     // recalculating again, and go back to the worksheet with a clean bill area.
-    if (ShowErrorWindow(program, again.number())) ShowQuitScreen(program);
+    if (ShowErrorWindow(program, again.number(), again.file())) ShowQuitScreen(program);
     ClearBillArea(program);
   }
 }
 
-void HandleRuntimeError(Program& program, int errorNumber) {
+void HandleRuntimeError(Program& program, int errorNumber, std::string_view file) {
   // Files are closed by their owners as the error unwinds; only the window is left.
-  ShowErrorScreen(program, errorNumber);
+  ShowErrorScreen(program, errorNumber, file);
 }
 
-void ShowStartupErrorScreen(Program& program, int errorNumber) {
-  ShowErrorWindow(program, errorNumber);
-  SetFatalErrorOn(program.state, true);
+void ShowStartupErrorScreen(Program& program, int errorNumber, std::string_view file) {
+  ShowErrorWindow(program, errorNumber, file, true);
   ShowQuitScreen(program);
 }
 

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   SpoolerPrinterPorts printers;
   int status = 0;
   std::string farewell;
+  std::string errorReport;
   try {
     NcursesTerminal terminal(console, systemClock);
     // The screen is shown whenever the program pauses on the clock.
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     } catch (const ProgramEnd& end) {
       status = end.exitStatus;
       farewell = end.farewell;
+      errorReport = end.errorReport;
     }
     terminal.Close();
   } catch (const std::exception& error) {
@@ -43,5 +45,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::fputs(farewell.c_str(), stdout);
+  std::fflush(stdout);
+  std::fputs(errorReport.c_str(), stderr);
   return status;
 }

@@ -7,9 +7,9 @@
 #include "billing/average_cost_table.h"
 #include "billing/minimum_bill.h"
 #include "billing/recalculate.h"
-#include "chart/chart_window.h"
 #include "billing/shortcut_method.h"
 #include "billing/standard_method.h"
+#include "chart/chart_window.h"
 #include "help/help_pages.h"
 #include "options/defaults_file.h"
 #include "options/options_screen.h"
@@ -170,7 +170,7 @@ void RunMainLoop(Program& program) {
       resumeAtFieldCycle = false;
       RunFieldCycle(program);
     } catch (const RuntimeError& error) {
-      HandleRuntimeError(program, error.number());
+      HandleRuntimeError(program, error.number(), error.file());
       resumeAtFieldCycle = true;
     } catch (const std::bad_alloc&) {
       // A lack of memory is run-time error 7, which the error screen ends on.

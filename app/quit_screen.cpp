@@ -58,7 +58,10 @@ void ShowQuitScreen(Program& program) {
   farewell += "\n";
   farewell += WithoutTrailingBlanks(duration);
   farewell += "\n";
-  throw ProgramEnd{0, std::move(farewell)};
+  // After an error that ends the program the status says so.
+  const bool failed = FatalErrorOn(program.state);
+  throw ProgramEnd{failed ? 1 : 0, std::move(farewell),
+                   failed ? program.state.fatalErrorReport : std::string()};
 }
 
 }  // namespace torve

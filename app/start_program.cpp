@@ -34,7 +34,7 @@ void StartProgram(Program& program) {
     DrawMainScreen(program);
     RecalculateBill(program);
   } catch (const RuntimeError& error) {
-    ShowStartupErrorScreen(program, error.number());
+    ShowStartupErrorScreen(program, error.number(), error.file());
   } catch (const std::bad_alloc&) {
     ShowStartupErrorScreen(program, kErrorOutOfMemory);
   }

@@ -104,7 +104,12 @@ void ParseDefaults(Program& program, const std::string& contents) {
 }
 
 void ReadDefaults(Program& program) {
-  ParseDefaults(program, program.files().ReadFile(DEFAULTS_FILE_NAME));
+  const std::string contents = program.files().ReadFile(DEFAULTS_FILE_NAME);
+  try {
+    ParseDefaults(program, contents);
+  } catch (const RuntimeError& error) {
+    throw error.WithFile(program.files().FullPath(DEFAULTS_FILE_NAME));
+  }
 }
 
 void WriteDefaults(Program& program) {

@@ -343,8 +343,10 @@ std::vector<std::string> DosFileSystem::FindMatchingFiles(std::string_view patte
   return names;
 }
 
-std::string DosFileSystem::ReadFile(std::string_view dosName) const {
-  const fs::path path = Resolve(dosName);
+namespace {
+
+// The contents of the plain file at a resolved path.
+std::string ReadPlainFile(const fs::path& path) {
   // Non-blocking, so that a name leading to a FIFO cannot hang the open.
   const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (opened < 0) {
@@ -357,7 +359,8 @@ std::string DosFileSystem::ReadFile(std::string_view dosName) const {
   if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     throw RuntimeError(kErrorPathFileAccess);
   }
-  if (info.st_size > static_cast<off_t>(kMaxReadFileBytes)) throw RuntimeError(kErrorInputPastEnd);
+  if (info.st_size > static_cast<off_t>(DosFileSystem::kMaxReadFileBytes))
+    throw RuntimeError(kErrorInputPastEnd);
   // Sized once from the file; a file that grows meanwhile is read as far as it was.
   std::string contents(static_cast<std::size_t>(info.st_size), '\0');
   std::size_t filled = 0;
@@ -372,6 +375,32 @@ std::string DosFileSystem::ReadFile(std::string_view dosName) const {
   }
   contents.resize(filled);
   return contents;
+}
+
+// The absolute, normalised path, without the trailing "/" that "." leaves.
+std::string FullText(const fs::path& path) {
+  std::string full = fs::absolute(path).lexically_normal().string();
+  if (full.size() > 1 && full.back() == '/') full.pop_back();
+  return full;
+}
+
+}  // namespace
+
+std::string DosFileSystem::FullPath(std::string_view dosName) const {
+  return FullText(Resolve(dosName));
+}
+
+std::string DosFileSystem::FullDirectory() const {
+  return FullText(directory_);
+}
+
+std::string DosFileSystem::ReadFile(std::string_view dosName) const {
+  const fs::path path = Resolve(dosName);
+  try {
+    return ReadPlainFile(path);
+  } catch (const RuntimeError& error) {
+    throw error.WithFile(FullText(path));
+  }
 }
 
 void DosFileSystem::WriteFile(std::string_view dosName, std::string_view contents) const {

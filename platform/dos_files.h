@@ -21,6 +21,10 @@ class DosFileSystem {
   // The host path a DOS name stands for. A name with a drive letter raises 76
   // (path not found); an empty or malformed name raises 64.
   std::filesystem::path Resolve(std::string_view dosName) const;
+  // The full path a DOS name stands for, as messages name it.
+  std::string FullPath(std::string_view dosName) const;
+  // The full path of the directory itself.
+  std::string FullDirectory() const;
 
   // Names of the regular files (hidden and read-only ones included, never
   // directories) matching a pattern with "*" and "?", compared without regard
@@ -32,7 +36,7 @@ class DosFileSystem {
   static constexpr std::size_t kMaxReadFileBytes = 1 << 20;
 
   // The whole contents of an existing plain file. One over kMaxReadFileBytes
-  // raises 62 (a damaged data file) at once, unread.
+  // raises 62 (a damaged data file) at once, unread. Its errors name the file.
   std::string ReadFile(std::string_view dosName) const;
   // Creates or empties the file and writes the contents (as OutputFile).
   void WriteFile(std::string_view dosName, std::string_view contents) const;

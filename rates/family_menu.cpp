@@ -126,8 +126,11 @@ void ChooseRateFamily(Program& program) {
   const std::int16_t count = CountMatchingFiles(program.files(), CATALOGUE_PATTERN);
   if (count == 0) {
     console.WriteAt(17, 33, kNoCatalogueMessage);
-    // The screen goes when the terminal is given back: the shell gets the message too.
-    throw ProgramEnd{0, std::string(kNoCatalogueMessage) + "\n"};
+    // The screen goes when the terminal is given back: the shell gets the message too,
+    // and stderr where it looked.
+    throw ProgramEnd{1, std::string(kNoCatalogueMessage) + "\n",
+                     "torve: no " + std::string(CATALOGUE_PATTERN) + " files in " +
+                         program.files().FullDirectory() + "\n" + std::string(DATA_FOLDER_ADVICE)};
   }
 
   std::vector<std::string> catalogueList(static_cast<std::size_t>(count) + 1,

@@ -1,5 +1,6 @@
 #include "rates/rate_family_loader.h"
 
+#include "platform/runtime_error.h"
 #include "rates/catalogue_file.h"
 #include "state/constants.h"
 
@@ -70,11 +71,21 @@ void ReadFamilyFileFields(int position, DataFileReader& reader, FamilyFields& fi
 
 LoadedFamily ReadRateFamily(const DosFileSystem& files, const std::string& catalogueName) {
   FamilyFields fields;
-  fields.rates.familyFiles = ReadCatalogue(files, catalogueName);
+  // A damaged file's error names it.
+  const auto naming = [&files](std::string_view name, auto read) {
+    try {
+      read();
+    } catch (const RuntimeError& error) {
+      throw error.WithFile(files.FullPath(name));
+    }
+  };
+  naming(catalogueName, [&] { fields.rates.familyFiles = ReadCatalogue(files, catalogueName); });
   const FamilyFiles names = fields.rates.familyFiles;
   for (int position = 1; position <= FAMILY_FILE_COUNT; ++position) {
-    DataFileReader reader(ReadDataFile(files, names[position]));
-    ReadFamilyFileFields(position, reader, fields);
+    naming(names[position], [&] {
+      DataFileReader reader(ReadDataFile(files, names[position]));
+      ReadFamilyFileFields(position, reader, fields);
+    });
   }
 
   LoadedFamily family;

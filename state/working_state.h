@@ -18,8 +18,9 @@ struct WorkingState {
   std::string versionText = "1.01";
   std::array<std::string, 11> rateNames{"", "Small", "Medium", "Large", "HLF"};
   std::int32_t startTime = 0;
-  std::string fatalErrorFlag;   // "YES" or "NO"; see FatalErrorOn
-  std::string minimumBillFlag;  // "ON" or "OFF"; see MinimumBillOn
+  std::string fatalErrorFlag;    // "YES" or "NO"; see FatalErrorOn
+  std::string fatalErrorReport;  // what stderr is told of the error that ends the program
+  std::string minimumBillFlag;   // "ON" or "OFF"; see MinimumBillOn
   float hoursUse = 0;
 
   // The print menu, the report and the help pages.

@@ -1,6 +1,5 @@
 #include "ui/note_line.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,9 +52,7 @@ void ShowNoteUntilNextKey(Program& program, std::string_view text) {
 }
 
 void ShowFileWrittenNote(Program& program, std::string_view text, std::string_view dosName) {
-  const std::filesystem::path path =
-      std::filesystem::absolute(program.files().Resolve(dosName)).lexically_normal();
-  ShowNoteUntilNextKey(program, std::string(text) + path.string());
+  ShowNoteUntilNextKey(program, std::string(text) + program.files().FullPath(dosName));
 }
 
 }  // namespace torve

@@ -305,7 +305,8 @@ TEST(MainLoop, F5AndCtrlF4NameTheFileWrittenUntilTheNextKey) {
       }
     });
     ASSERT_EQ(before.size(), 17u);
-    const std::string path = (std::filesystem::canonical(w.directory.path()) / c.file).string();
+    const std::string path =
+        (std::filesystem::absolute(w.directory.path()).lexically_normal() / c.file).string();
     const std::string note = c.text + path + " ";
     EXPECT_NE(noteRow.find(note), std::string::npos) << noteRow;
     EXPECT_EQ(noteRow.substr(0, 2), before[0].substr(0, 2)) << "the frame's corner stays";

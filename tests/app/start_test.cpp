@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <new>
+#include <string>
 
 #include "app/start_program.h"
 #include "platform/runtime_error.h"
@@ -25,14 +27,16 @@ struct Start {
     });
     try {
       StartProgram(t.program);
-    } catch (const ProgramEnd&) {
+    } catch (const ProgramEnd& programEnd) {
       ended = true;
+      end = programEnd;
     } catch (const ScriptExhausted&) {
     }
   }
   TestProgram t;
   std::string firstRows[26];
   bool ended = false;
+  ProgramEnd end;
 };
 
 TEST(Start, ShowsTheWorksheetWithItsStartValues) {
@@ -131,6 +135,64 @@ TEST(Start, NoCatalogueEndsAtOnceWithItsMessage) {
   EXPECT_TRUE(s.ended);
   EXPECT_EQ(s.t.Text(17, 33, 23), "No FIL*.DAT files found");
   EXPECT_EQ(s.t.keyboard.keysDelivered(), 0);
+}
+
+TEST(Start, AnErrorThatEndsTheProgramTellsStderrWhatAndWhereAndEndsWithStatus1) {
+  struct Case {
+    const char* name;
+    void (*prepare)(TestProgram&);
+    const char* file;   // the file named, "" for none
+    const char* first;  // the start of the report's first line
+  };
+  const Case cases[] = {
+      {"no DEFAULT.DAT",
+       [](TestProgram& t) { std::filesystem::remove(t.directory.path() / "DEFAULT.DAT"); },
+       "DEFAULT.DAT", "torve: error 53, DAMAGED OR INCORRECT DATA FILE: no such file: "},
+      {"no HLF rate file",
+       [](TestProgram& t) { std::filesystem::remove(t.directory.path() / "ZRHLF.DAT"); },
+       "ZRHLF.DAT", "torve: error 53, DAMAGED OR INCORRECT DATA FILE: no such file: "},
+      {"a rate file that ends early",
+       [](TestProgram& t) {
+         const std::string medium = t.directory.Read("ZRMEDIUM.DAT");
+         t.directory.Write("ZRMEDIUM.DAT", medium.substr(0, medium.size() / 2));
+       },
+       "ZRMEDIUM.DAT",
+       "torve: error 62, DAMAGED OR INCORRECT DATA FILE: it ends too early or holds no number "
+       "where a number belongs: "},
+      {"a DEFAULT.DAT that ends early",
+       [](TestProgram& t) { t.directory.Write("DEFAULT.DAT", "\"header\"\r\n\"label\",1\r\n"); },
+       "DEFAULT.DAT",
+       "torve: error 62, DAMAGED OR INCORRECT DATA FILE: it ends too early or holds no number "
+       "where a number belongs: "},
+      {"no catalogue",
+       [](TestProgram& t) { std::filesystem::remove(t.directory.path() / "FILZR.DAT"); }, "",
+       "torve: no FIL*.DAT files in "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start s(c.prepare);
+    ASSERT_TRUE(s.ended);
+    EXPECT_EQ(s.end.exitStatus, 1);
+    const std::string folder = std::filesystem::absolute(s.t.directory.path()).lexically_normal().string();
+    std::string first = c.first;
+    first += *c.file != 0 ? folder + "/" + c.file : folder;
+    const std::string& report = s.end.errorReport;
+    EXPECT_EQ(report.substr(0, report.find('\n')), first) << report;
+    if (*c.file != 0) {
+      EXPECT_NE(report.find("\ntorve: looked in " + folder + "\n"), std::string::npos);
+    }
+    EXPECT_NE(report.find("torve: start torve in the folder of the rate-family files"),
+              std::string::npos)
+        << report;
+  }
+}
+
+TEST(Start, F10EndsWithStatus0AndNothingForStderr) {
+  Start s([](TestProgram&) {}, "{F10}");
+  ASSERT_TRUE(s.ended);
+  EXPECT_EQ(s.end.exitStatus, 0);
+  EXPECT_EQ(s.end.errorReport, "");
+  EXPECT_NE(s.end.farewell.find("ZR Calculator Active for:"), std::string::npos);
 }
 
 }  // namespace
