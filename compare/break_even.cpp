@@ -1,0 +1,39 @@
+#include "compare/break_even.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "compare/bill_curve.h"
+#include "compare/crossing_search.h"
+#include "engine/bill_engine.h"
+
+namespace torve {
+
+namespace {
+
+constexpr std::int64_t kHoursInLongestMonth = 744;
+
+}  // namespace
+
+std::int32_t MostBreakEvenEnergy(std::int32_t billingDemandKw) {
+  const std::int64_t energy = kHoursInLongestMonth * std::max<std::int64_t>(billingDemandKw, 0);
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(energy, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::vector<BreakEven> FindBreakEvens(const RateData& rates, const BillInputs& inputs,
+                                      const ProgramSettings& settings, std::int16_t firstRate,
+                                      std::int16_t secondRate, std::int16_t method) {
+  const std::int32_t demand = NormalisedInputs(inputs).billingDemandKw;
+  const BillCurve first = PayableCurve(rates, inputs, settings, firstRate, method);
+  const BillCurve second = PayableCurve(rates, inputs, settings, secondRate, method);
+  std::vector<BreakEven> found;
+  for (const Crossing& crossing : FindCrossings(first, second, MostBreakEvenEnergy(demand))) {
+    found.push_back({firstRate, secondRate, method, crossing.energyKwh,
+                     static_cast<double>(crossing.energyKwh) / demand,
+                     crossing.secondCheaperFrom ? secondRate : firstRate});
+  }
+  return found;
+}
+
+}  // namespace torve

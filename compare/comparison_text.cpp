@@ -1,0 +1,43 @@
+#include "compare/comparison_text.h"
+
+#include <string_view>
+
+#include "screen/picture_format.h"
+#include "state/constants.h"
+
+namespace torve {
+
+namespace {
+
+constexpr std::string_view kKwhPicture = "##############,";
+constexpr std::string_view kHoursPicture = "##########.#";
+constexpr std::string_view kDollarsPicture = "################,.##";
+
+std::string WithoutLeadingBlanks(std::string text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+}  // namespace
+
+std::string MethodName(std::int16_t rate, std::int16_t method) {
+  if (rate == RATE_HLF) return "load factor";
+  return method == METHOD_SHORTCUT ? "shortcut" : "standard";
+}
+
+std::string KwhText(std::int32_t kwh) {
+  return WithoutLeadingBlanks(FormatWithPicture(kKwhPicture, static_cast<double>(kwh)));
+}
+
+std::string HoursText(double hours) {
+  return WithoutLeadingBlanks(FormatWithPicture(kHoursPicture, hours));
+}
+
+std::string DollarsText(std::int64_t cents) {
+  const std::int64_t magnitude = cents < 0 ? -cents : cents;
+  const std::string amount = WithoutLeadingBlanks(
+      FormatWithPicture(kDollarsPicture, static_cast<double>(magnitude) / 100));
+  return (cents < 0 ? "-$" : "$") + amount;
+}
+
+}  // namespace torve

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace torve {
+
+// Texts of the rate comparison shared by the worksheet window and the command line.
+
+// "standard", "shortcut", or "load factor" for rate 4's own method.
+std::string MethodName(std::int16_t rate, std::int16_t method);
+
+// Whole kWh grouped by threes: "1,501".
+std::string KwhText(std::int32_t kwh);
+
+// Hours use to one decimal: "50.0".
+std::string HoursText(double hours);
+
+// Cents as dollars with a dollar sign, grouped: "$1,234.56", "-$0.50".
+std::string DollarsText(std::int64_t cents);
+
+}  // namespace torve
