@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/comparison_window.h"
 #include "app/error_screen.h"
 #include "app/quit_screen.h"
 #include "billing/average_cost_table.h"
@@ -74,9 +75,12 @@ void Dispatch(Program& program) {
       ShowFileWrittenNote(program, kTableWrittenText,
                           AverageCostTableName(program.inputs.billingDemandKw));
       break;
+    case KEY_F7:
+      ShowComparisonWindow(program);
+      StepBack(program);
+      break;
     case KEY_F3:
     case KEY_F4:
-    case KEY_F7:
     case KEY_FIELD_CANCEL:
       StepBack(program);
       break;

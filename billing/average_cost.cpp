@@ -1,5 +1,6 @@
 #include "billing/average_cost.h"
 
+#include <string>
 #include <string_view>
 
 #include "screen/picture_format.h"
@@ -20,18 +21,17 @@ constexpr std::string_view kAverageCostPicture = "####.# \x9B/kWh";
 
 }  // namespace
 
+std::string AverageCostText(double cents, bool shown) {
+  if (!shown) return std::string(kNoAverageCost);
+  if (cents > kLargestShownCents) return std::string(kAverageCostTooHigh);
+  return FormatWithPicture(kAverageCostPicture, cents);
+}
+
 void ShowAverageCost(Program& program) {
   SetColourRole(program, ROLE_MAIN_TEXT);
   Console& console = program.console();
   console.Locate(kAverageCostRow, kAverageCostColumn);
-  const double cents = program.bill.averageCostCents;
-  if (!AverageCostShown(program)) {
-    console.Write(kNoAverageCost);
-  } else if (cents > kLargestShownCents) {
-    console.Write(kAverageCostTooHigh);
-  } else {
-    console.Write(FormatWithPicture(kAverageCostPicture, cents));
-  }
+  console.Write(AverageCostText(program.bill.averageCostCents, AverageCostShown(program)));
 }
 
 bool AverageCostShown(const Program& program) {

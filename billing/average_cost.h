@@ -1,8 +1,14 @@
 #pragma once
 
+#include <string>
+
 #include "state/program.h"
 
 namespace torve {
+
+// The average cost as the worksheet writes it, 12 characters: cents per kWh
+// with one decimal, " > $100 /kWh" above 9999 cents, blanks when not shown.
+std::string AverageCostText(double cents, bool shown);
 
 // The average cost under the worksheet's "Avg Cost:" label (row 8, column 65).
 void ShowAverageCost(Program& program);

@@ -1,31 +1,22 @@
 #include "help/help_pages.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "billing/recalculate.h"
+#include "help/help_window.h"
 #include "platform/keyboard.h"
-#include "ui/colour_roles.h"
-#include "ui/framed_window.h"
 
 namespace torve {
 
 namespace {
 
-constexpr std::string_view SCREEN_TITLE = "HELP and PROGRAM INFORMATION";
-constexpr std::string_view QUIT_TEXT = "QUIT";
-constexpr std::string_view CONTINUE_TEXT = "PRESS       TO CONTINUE";
-constexpr std::string_view ESCAPE_KEY_NAME = "ESC:";
-constexpr std::string_view SPACE_KEY_NAME = "SPACE";
-constexpr std::string_view PAGE_WORD = "PAGE";
-constexpr std::string_view PAGE_COUNT_TEXT = "of 7";
-
 constexpr int PAGE_COUNT = 7;
-constexpr int LINES_PER_PAGE = 6;
+constexpr int LINES_PER_PAGE = static_cast<int>(HELP_LINES_PER_PAGE);
 constexpr int LAST_LINE = PAGE_COUNT * LINES_PER_PAGE;
-constexpr std::size_t LINE_WIDTH = 57;
 
 // Page p is lines 6p - 5 to 6p; its first line is the heading.
 constexpr std::string_view HELP_TEXT[LAST_LINE] = {
@@ -79,53 +70,27 @@ constexpr std::string_view HELP_TEXT[LAST_LINE] = {
     "you encounter during use.  Thanks!",
 };
 
-constexpr int FIRST_TEXT_ROW = 13;
-constexpr int TEXT_COLUMN = 12;
-constexpr int PAGE_ROW = 20;
-
-constexpr std::uint8_t ESCAPE_CHARACTER = 27;
-// The last character of the key's code: F10's scan code, and also a capital D.
-constexpr std::uint8_t LEAVING_CODE = 68;
-
 void FillHelpLines(Program& program) {
   for (int line = 1; line <= LAST_LINE; ++line) {
     std::string text(HELP_TEXT[line - 1]);
-    text.resize(LINE_WIDTH, ' ');
+    text.resize(HELP_LINE_WIDTH, ' ');
     program.state.helpLines[static_cast<std::size_t>(line)] = std::move(text);
   }
 }
 
 void ShowPage(Program& program, int firstLine) {
   const auto& lines = program.state.helpLines;
-  SetColourRole(program, ROLE_WINDOW_EMPHASIS);
-  program.console().WriteAt(FIRST_TEXT_ROW, TEXT_COLUMN,
-                            lines[static_cast<std::size_t>(firstLine)]);
-  SetColourRole(program, ROLE_WINDOW_TEXT);
-  for (int offset = 1; offset < LINES_PER_PAGE; ++offset) {
-    program.console().WriteAt(FIRST_TEXT_ROW + offset, TEXT_COLUMN,
-                              lines[static_cast<std::size_t>(firstLine + offset)]);
+  std::array<std::string_view, HELP_LINES_PER_PAGE> page;
+  for (std::size_t offset = 0; offset < page.size(); ++offset) {
+    page[offset] = lines[static_cast<std::size_t>(firstLine) + offset];
   }
-  const int page = (firstLine - 1) / LINES_PER_PAGE + 1;
-  program.console().WriteAt(
-      PAGE_ROW, TEXT_COLUMN,
-      std::string(PAGE_WORD) + " " + std::to_string(page) + " " + std::string(PAGE_COUNT_TEXT));
-}
-
-bool LeavesHelp(Key key) {
-  return (!key.extended && key.code == ESCAPE_CHARACTER) || key.code == LEAVING_CODE;
+  ShowHelpPage(program, page, (firstLine - 1) / LINES_PER_PAGE + 1, PAGE_COUNT);
 }
 
 }  // namespace
 
 void ShowHelp(Program& program) {
-  DrawWindow(program, 10, 11, 70, 20);
-  SetColourRole(program, ROLE_WINDOW_TEXT);
-  program.console().WriteAt(11, 26, SCREEN_TITLE);
-  program.console().WriteAt(PAGE_ROW, 65, QUIT_TEXT);
-  program.console().WriteAt(PAGE_ROW, 29, CONTINUE_TEXT);
-  SetColourRole(program, ROLE_WINDOW_EMPHASIS);
-  program.console().WriteAt(PAGE_ROW, 60, ESCAPE_KEY_NAME);
-  program.console().WriteAt(PAGE_ROW, 35, SPACE_KEY_NAME);
+  DrawHelpWindow(program);
 
   FillHelpLines(program);
   int firstLine = 1;

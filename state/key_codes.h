@@ -28,15 +28,19 @@ inline constexpr KeyCode KEY_F9 = 67;
 inline constexpr KeyCode KEY_F10 = 68;
 inline constexpr KeyCode KEY_HOME = 71;
 inline constexpr KeyCode KEY_UP = 72;
+inline constexpr KeyCode KEY_PAGE_UP = 73;
 inline constexpr KeyCode KEY_LEFT = 75;
 inline constexpr KeyCode KEY_RIGHT = 77;
 inline constexpr KeyCode KEY_END = 79;
 inline constexpr KeyCode KEY_DOWN = 80;
+inline constexpr KeyCode KEY_PAGE_DOWN = 81;
 inline constexpr KeyCode KEY_INSERT = 82;
 inline constexpr KeyCode KEY_DELETE = 83;
 inline constexpr KeyCode KEY_CTRL_F4 = 97;
 inline constexpr KeyCode KEY_FIELD_CANCEL = 100;
 
-inline KeyCode KeyCodeOf(Key key) { return static_cast<KeyCode>(key.code); }
+inline KeyCode KeyCodeOf(Key key) {
+  return static_cast<KeyCode>(key.code);
+}
 
 }  // namespace torve
