@@ -14,8 +14,9 @@ namespace torve::cli {
 namespace {
 
 using AddCommand = void (*)(CLI::App&, CommandLine&);
-constexpr std::array<AddCommand, 5> kSubcommands = {
-    AddQuoteCommand, AddCompareCommand, AddCurveCommand, AddBatchCommand, AddCheckCommand,
+constexpr std::array<AddCommand, 6> kSubcommands = {
+    AddQuoteCommand, AddCompareCommand, AddCurveCommand,
+    AddBatchCommand, AddCheckCommand,   AddBreakEvenCommand,
 };
 
 struct ErrorText {

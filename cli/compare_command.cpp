@@ -3,10 +3,14 @@
 #include <vector>
 
 #include "cli/bill_request.h"
+#include "cli/break_even_output.h"
 #include "cli/csv_writer.h"
 #include "cli/output_format.h"
 #include "cli/quoted_bill.h"
 #include "cli/subcommands.h"
+#include "compare/break_even.h"
+#include "compare/cheapest_map.h"
+#include "compare/rate_comparison.h"
 #include "engine/bill_engine.h"
 #include "screen/picture_format.h"
 #include "screen/shown_number.h"
@@ -27,7 +31,31 @@ struct CompareOptions {
   BillOptions bill;
   std::string format;
   std::string output;
+  bool map = false;
 };
+
+// The break-even energies of every pair of allowed rates under each method.
+std::vector<BreakEven> EveryBreakEven(const BillRequest& request) {
+  std::vector<BreakEven> all;
+  const RateComparison comparison =
+      CompareRates(request.family.rates, request.inputs, request.settings, true);
+  for (const RatePair& pair : comparison.pairs) {
+    all.insert(all.end(), pair.breakEvens.begin(), pair.breakEvens.end());
+  }
+  return all;
+}
+
+// The break-even energies of pairs with this rate under this method (HLF
+// under either method).
+std::vector<BreakEven> BreakEvensOf(std::int16_t rate, std::int16_t method,
+                                    const std::vector<BreakEven>& all) {
+  std::vector<BreakEven> found;
+  for (const BreakEven& breakEven : all) {
+    const bool inPair = breakEven.firstRate == rate || breakEven.secondRate == rate;
+    if (inPair && (rate == RATE_HLF || breakEven.method == method)) found.push_back(breakEven);
+  }
+  return found;
+}
 
 // One rate under one method.
 struct Choice {
@@ -72,7 +100,8 @@ std::string RateNameOf(const BillRequest& request, std::int16_t rate) {
   return request.family.rates.rateScheduleNames[static_cast<std::size_t>(rate)];
 }
 
-Json CompareJson(const BillRequest& request, const std::vector<Choice>& choices) {
+Json CompareJson(const BillRequest& request, const std::vector<Choice>& choices,
+                 const std::vector<BreakEven>& breakEvens) {
   Json list = Json::array();
   for (const Choice& choice : choices) {
     const bool eligible = choice.refusal.empty();
@@ -89,11 +118,13 @@ Json CompareJson(const BillRequest& request, const std::vector<Choice>& choices)
             ? ShownJson(choice.bill.averageCostCents, kAverageCostDecimals)
             : Json();
     item["cheapest"] = choice.cheapest;
-    item["break_even"] = Json();
+    item["break_even"] =
+        eligible ? BreakEvensJson(BreakEvensOf(choice.rate, choice.method, breakEvens)) : Json();
     list.push_back(item);
   }
   Json json = RequestJson(request);
   json["choices"] = list;
+  json["break_even"] = BreakEvensJson(breakEvens);
   return json;
 }
 
@@ -122,7 +153,8 @@ std::string CompareCsv(const BillRequest& request, const std::vector<Choice>& ch
   return text;
 }
 
-std::string CompareText(const BillRequest& request, const std::vector<Choice>& choices) {
+std::string CompareText(const BillRequest& request, const std::vector<Choice>& choices,
+                        const std::vector<BreakEven>& breakEvens) {
   std::string text = "Rate          Method      Total Bill\n";
   for (const Choice& choice : choices) {
     std::string row = RateNameOf(request, choice.rate);
@@ -139,19 +171,32 @@ std::string CompareText(const BillRequest& request, const std::vector<Choice>& c
     }
     text += row + "\n";
   }
-  return text;
+  if (breakEvens.empty()) return text + "\nBreak-even energies: none up to 744 hours use\n";
+  return text + "\nBreak-even energies:\n" + BreakEvenText(breakEvens);
 }
 
 int RunCompare(const CompareOptions& options, CommandLine& commandLine) {
   const BillRequest request = ResolveBillRequest(options.bill);
-  const std::vector<Choice> choices = EveryChoice(request);
   std::string bytes;
+  if (options.map) {
+    const CheapestMap map = RequestMap(request);
+    if (options.format == "json") {
+      bytes = MapJson(request, map).dump(2) + "\n";
+    } else if (options.format == "csv") {
+      bytes = MapCsv(map);
+    } else {
+      bytes = MapText(request, map);
+    }
+    WriteOutput(options.output, bytes, commandLine.out);
+    return EXIT_DONE;
+  }
+  const std::vector<Choice> choices = EveryChoice(request);
   if (options.format == "json") {
-    bytes = CompareJson(request, choices).dump(2) + "\n";
+    bytes = CompareJson(request, choices, EveryBreakEven(request)).dump(2) + "\n";
   } else if (options.format == "csv") {
     bytes = CompareCsv(request, choices);
   } else {
-    bytes = CompareText(request, choices);
+    bytes = CompareText(request, choices, EveryBreakEven(request));
   }
   WriteOutput(options.output, bytes, commandLine.out);
   return EXIT_DONE;
@@ -166,6 +211,8 @@ void AddCompareCommand(CLI::App& torve, CommandLine& commandLine) {
   AddBillOptions(*compare, options->bill, {.rate = false, .method = false});
   AddFormatOption(*compare, options->format, {"text", "json", "csv"});
   AddOutputOption(*compare, options->output);
+  compare->add_flag("--map", options->map,
+                    "The cheapest rate and method over demand and hours use, instead of the list");
   compare->callback([options, &commandLine] {
     commandLine.Run("compare", [&] { return RunCompare(*options, commandLine); });
   });

@@ -35,5 +35,6 @@ void AddCompareCommand(CLI::App& torve, CommandLine& commandLine);
 void AddCurveCommand(CLI::App& torve, CommandLine& commandLine);
 void AddBatchCommand(CLI::App& torve, CommandLine& commandLine);
 void AddCheckCommand(CLI::App& torve, CommandLine& commandLine);
+void AddBreakEvenCommand(CLI::App& torve, CommandLine& commandLine);
 
 }  // namespace torve::cli

@@ -1,0 +1,133 @@
+#include "cli/break_even_output.h"
+
+#include <string_view>
+
+#include "compare/comparison_text.h"
+#include "compare/rate_comparison.h"
+#include "state/constants.h"
+
+namespace torve::cli {
+
+namespace {
+
+constexpr int kHoursUseDecimals = 1;
+constexpr int kMapColumns = 60;
+constexpr int kMapRows = 13;
+constexpr std::size_t kHoursLabelWidth = 5;
+constexpr char kRowMarker = '>';
+constexpr char kColumnMarker = '^';
+
+// The rate of each map letter with its method, in the legend's order.
+struct MapEntry {
+  std::int16_t rate;
+  std::int16_t method;
+};
+constexpr MapEntry kMapEntries[] = {{RATE_SMALL, METHOD_STANDARD},  {RATE_SMALL, METHOD_SHORTCUT},
+                                    {RATE_MEDIUM, METHOD_STANDARD}, {RATE_MEDIUM, METHOD_SHORTCUT},
+                                    {RATE_LARGE, METHOD_STANDARD},  {RATE_LARGE, METHOD_SHORTCUT},
+                                    {RATE_HLF, HLF_OWN_METHOD}};
+
+std::string PairName(const BreakEven& breakEven) {
+  return RateName(breakEven.firstRate) + "/" + RateName(breakEven.secondRate) + " " +
+         MethodName(breakEven.firstRate, breakEven.method);
+}
+
+const MapEntry* EntryOf(char letter) {
+  for (const MapEntry& entry : kMapEntries) {
+    if (MapLetter(entry.rate, entry.method) == letter) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Json BreakEvenJson(const BreakEven& breakEven) {
+  Json json;
+  json["rates"] = Json::array({breakEven.firstRate, breakEven.secondRate});
+  json["method"] = MethodName(breakEven.firstRate, breakEven.method);
+  json["energy_kwh"] = breakEven.energyKwh;
+  json["hours_use"] = ShownJson(breakEven.hoursUse, kHoursUseDecimals);
+  json["cheaper_from"] = breakEven.cheaperFrom;
+  return json;
+}
+
+Json BreakEvensJson(const std::vector<BreakEven>& breakEvens) {
+  Json list = Json::array();
+  for (const BreakEven& breakEven : breakEvens) list.push_back(BreakEvenJson(breakEven));
+  return list;
+}
+
+std::string BreakEvenText(const std::vector<BreakEven>& breakEvens) {
+  std::string text;
+  for (const BreakEven& breakEven : breakEvens) {
+    text += PairName(breakEven) + ": " + RateName(breakEven.cheaperFrom) + " cheaper from " +
+            KwhText(breakEven.energyKwh) + " kWh (" + HoursText(breakEven.hoursUse) + " h)\n";
+  }
+  return text;
+}
+
+CheapestMap RequestMap(const BillRequest& request) {
+  return MapCheapestRates(request.family.rates, request.inputs, request.settings, kMapColumns,
+                          kMapRows);
+}
+
+std::string MapText(const BillRequest& request, const CheapestMap& map) {
+  std::string text = "Cheapest rate and method by hours use (rows) and billing demand in kW\n";
+  for (std::size_t row = 0; row < map.cells.size(); ++row) {
+    std::string label = std::to_string(map.hoursUse[row]);
+    label.insert(0, kHoursLabelWidth - 1 - label.size(), ' ');
+    const bool customer = static_cast<int>(row) == map.customerRow;
+    text += (customer ? std::string(1, kRowMarker) : std::string(" ")) + label + " " +
+            map.cells[row] + "\n";
+  }
+  const std::string margin(kHoursLabelWidth + 1, ' ');
+  std::string marker(map.demandsKw.size(), ' ');
+  marker[static_cast<std::size_t>(map.customerColumn)] = kColumnMarker;
+  text += margin + marker + "\n";
+  text += margin + DemandAxisText(map) + "\n";
+  for (const MapEntry& entry : kMapEntries) {
+    text += std::string(1, MapLetter(entry.rate, entry.method)) + " " + RateName(entry.rate);
+    if (entry.rate != RATE_HLF) text += " " + MethodName(entry.rate, entry.method);
+    text += "\n";
+  }
+  const BillInputs& inputs = request.inputs;
+  text += std::string(1, kRowMarker) + " and " + std::string(1, kColumnMarker) +
+          " mark the customer: " + KwhText(inputs.billingDemandKw) + " kW, " +
+          HoursText(static_cast<double>(inputs.energyKwh) / inputs.billingDemandKw) +
+          " hours use\n";
+  return text;
+}
+
+Json MapJson(const BillRequest& request, const CheapestMap& map) {
+  Json json = RequestJson(request);
+  Json legend = Json::object();
+  for (const MapEntry& entry : kMapEntries) {
+    legend[std::string(1, MapLetter(entry.rate, entry.method))] = {
+        {"rate", entry.rate}, {"method", MethodName(entry.rate, entry.method)}};
+  }
+  json["map"] = {{"demands_kw", map.demandsKw},
+                 {"hours_use", map.hoursUse},
+                 {"cells", map.cells},
+                 {"legend", legend},
+                 {"customer_column", map.customerColumn},
+                 {"customer_row", map.customerRow}};
+  return json;
+}
+
+std::string MapCsv(const CheapestMap& map) {
+  std::string text = "demand_kw,hours_use,energy_kwh,rate,method\n";
+  for (std::size_t row = map.cells.size(); row-- > 0;) {
+    for (std::size_t column = 0; column < map.demandsKw.size(); ++column) {
+      const MapEntry* entry = EntryOf(map.cells[row][column]);
+      if (entry == nullptr) continue;
+      const std::int32_t demand = map.demandsKw[column];
+      const std::int64_t energy = static_cast<std::int64_t>(demand) * map.hoursUse[row];
+      text += std::to_string(demand) + "," + std::to_string(map.hoursUse[row]) + "," +
+              std::to_string(energy) + "," + std::to_string(entry->rate) + "," +
+              MethodName(entry->rate, entry->method) + "\n";
+    }
+  }
+  return text;
+}
+
+}  // namespace torve::cli

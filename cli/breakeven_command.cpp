@@ -1,0 +1,110 @@
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/bill_request.h"
+#include "cli/break_even_output.h"
+#include "cli/command_line.h"
+#include "cli/csv_writer.h"
+#include "cli/output_format.h"
+#include "cli/quoted_bill.h"
+#include "cli/subcommands.h"
+#include "compare/break_even.h"
+#include "compare/comparison_text.h"
+#include "state/constants.h"
+
+namespace torve::cli {
+
+namespace {
+
+struct BreakEvenOptions {
+  BillOptions bill;
+  std::vector<std::string> rates;
+  std::string format;
+  std::string output;
+};
+
+struct RatePairRequest {
+  std::int16_t first = 0;
+  std::int16_t second = 0;
+};
+
+RatePairRequest PairOf(const std::vector<std::string>& texts, std::int32_t billingDemandKw) {
+  if (texts.size() != 2) throw UsageError("--rates: two rates were expected, as in --rates m,l");
+  RatePairRequest pair{ParseRate("--rates", texts[0]), ParseRate("--rates", texts[1])};
+  if (pair.first == pair.second) throw UsageError("--rates: two different rates were expected");
+  ChosenRate("--rates", pair.first, billingDemandKw);
+  ChosenRate("--rates", pair.second, billingDemandKw);
+  return pair;
+}
+
+std::string Text(const BillRequest& request, const RatePairRequest& pair, std::int16_t method,
+                 const std::vector<BreakEven>& breakEvens) {
+  const std::int32_t demand = request.inputs.billingDemandKw;
+  std::string text = RateName(pair.first) + " against " + RateName(pair.second) + ", " +
+                     MethodName(pair.first == RATE_HLF ? pair.second : pair.first, method) +
+                     " method, at " + KwhText(demand) + " kW, up to " +
+                     KwhText(MostBreakEvenEnergy(demand)) + " kWh (744 h)\n";
+  if (breakEvens.empty()) return text + "No break-even energy: the cheaper rate never changes.\n";
+  return text + BreakEvenText(breakEvens);
+}
+
+std::string Csv(const std::vector<BreakEven>& breakEvens) {
+  std::string text = "first_rate,second_rate,method,energy_kwh,hours_use,cheaper_from\n";
+  for (const BreakEven& breakEven : breakEvens) {
+    text += CsvLine()
+                .Number(std::to_string(breakEven.firstRate))
+                .Number(std::to_string(breakEven.secondRate))
+                .Text(MethodName(breakEven.firstRate, breakEven.method))
+                .Number(std::to_string(breakEven.energyKwh))
+                .Number(HoursText(breakEven.hoursUse))
+                .Number(std::to_string(breakEven.cheaperFrom))
+                .str();
+  }
+  return text;
+}
+
+int RunBreakEven(const BreakEvenOptions& options, CommandLine& commandLine) {
+  const BillRequest request = ResolveBillRequest(options.bill);
+  RatePairRequest pair = PairOf(options.rates, request.inputs.billingDemandKw);
+  if (pair.first > pair.second) std::swap(pair.first, pair.second);
+  std::int16_t method = request.settings.calcMethod;
+  if (method != METHOD_STANDARD && method != METHOD_SHORTCUT) method = METHOD_STANDARD;
+  const std::vector<BreakEven> breakEvens = FindBreakEvens(
+      request.family.rates, request.inputs, request.settings, pair.first, pair.second, method);
+  std::string bytes;
+  if (options.format == "json") {
+    Json json = RequestJson(request);
+    json["rates"] = Json::array({pair.first, pair.second});
+    json["method"] = MethodName(pair.first, method);
+    json["most_energy_kwh"] = MostBreakEvenEnergy(request.inputs.billingDemandKw);
+    json["break_even"] = BreakEvensJson(breakEvens);
+    bytes = json.dump(2) + "\n";
+  } else if (options.format == "csv") {
+    bytes = Csv(breakEvens);
+  } else {
+    bytes = Text(request, pair, method, breakEvens);
+  }
+  WriteOutput(options.output, bytes, commandLine.out);
+  return EXIT_DONE;
+}
+
+}  // namespace
+
+void AddBreakEvenCommand(CLI::App& torve, CommandLine& commandLine) {
+  auto options = std::make_shared<BreakEvenOptions>();
+  CLI::App* command = torve.add_subcommand(
+      "breakeven", "The energies at which the cheaper of two rates changes, up to 744 hours use");
+  AddBillOptions(*command, options->bill, {.rate = false, .method = true});
+  command->add_option("--rates", options->rates, "The two rates, as in --rates m,l")
+      ->required()
+      ->delimiter(',');
+  AddFormatOption(*command, options->format, {"text", "json", "csv"});
+  AddOutputOption(*command, options->output);
+  command->callback([options, &commandLine] {
+    commandLine.Run("breakeven", [&] { return RunBreakEven(*options, commandLine); });
+  });
+}
+
+}  // namespace torve::cli
