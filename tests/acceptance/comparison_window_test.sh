@@ -31,7 +31,7 @@ f7_lists_the_rates_and_the_cheapest() {
 
 pgdn_shows_the_map() {
   f7_lists_the_rates_and_the_cheapest || return 1
-  send_keys PPage
+  send_keys NPage
   wait_for_text "CHEAPEST RATE BY DEMAND AND HOURS USE" || return 1
   capture | grep -qF "> you: 30 kW" && capture | grep -qE "^ +744h [SsMmLlH]+ S Small standard"
 }
