@@ -248,7 +248,7 @@ class ComparisonWindow {
           std::string(RateLabel(pair.firstRate)) + "/" + std::string(RateLabel(pair.secondRate)) +
           " " + (shared ? std::string("both methods") : MethodName(pair.firstRate, pair.method)) +
           ":";
-      for (const BreakEven& breakEven : pair.breakEvens) {
+      for (const BreakEvenEnergy& breakEven : pair.breakEvens) {
         text.items.push_back(std::string(RateLabel(breakEven.cheaperFrom)) + " from " +
                              KwhText(breakEven.energyKwh) + " kWh (" +
                              HoursText(breakEven.hoursUse) + " h)");

@@ -27,7 +27,7 @@ constexpr MapEntry kMapEntries[] = {{RATE_SMALL, METHOD_STANDARD},  {RATE_SMALL,
                                     {RATE_LARGE, METHOD_STANDARD},  {RATE_LARGE, METHOD_SHORTCUT},
                                     {RATE_HLF, HLF_OWN_METHOD}};
 
-std::string PairName(const BreakEven& breakEven) {
+std::string PairName(const BreakEvenEnergy& breakEven) {
   return RateName(breakEven.firstRate) + "/" + RateName(breakEven.secondRate) + " " +
          MethodName(breakEven.firstRate, breakEven.method);
 }
@@ -41,7 +41,7 @@ const MapEntry* EntryOf(char letter) {
 
 }  // namespace
 
-Json BreakEvenJson(const BreakEven& breakEven) {
+Json BreakEvenJson(const BreakEvenEnergy& breakEven) {
   Json json;
   json["rates"] = Json::array({breakEven.firstRate, breakEven.secondRate});
   json["method"] = MethodName(breakEven.firstRate, breakEven.method);
@@ -51,15 +51,15 @@ Json BreakEvenJson(const BreakEven& breakEven) {
   return json;
 }
 
-Json BreakEvensJson(const std::vector<BreakEven>& breakEvens) {
+Json BreakEvensJson(const std::vector<BreakEvenEnergy>& breakEvens) {
   Json list = Json::array();
-  for (const BreakEven& breakEven : breakEvens) list.push_back(BreakEvenJson(breakEven));
+  for (const BreakEvenEnergy& breakEven : breakEvens) list.push_back(BreakEvenJson(breakEven));
   return list;
 }
 
-std::string BreakEvenText(const std::vector<BreakEven>& breakEvens) {
+std::string BreakEvenText(const std::vector<BreakEvenEnergy>& breakEvens) {
   std::string text;
-  for (const BreakEven& breakEven : breakEvens) {
+  for (const BreakEvenEnergy& breakEven : breakEvens) {
     text += PairName(breakEven) + ": " + RateName(breakEven.cheaperFrom) + " cheaper from " +
             KwhText(breakEven.energyKwh) + " kWh (" + HoursText(breakEven.hoursUse) + " h)\n";
   }

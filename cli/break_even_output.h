@@ -13,11 +13,11 @@ namespace torve::cli {
 // One break-even energy as JSON: {"rates": [A, B], "method": "standard",
 // "energy_kwh": E, "hours_use": h, "cheaper_from": B}; rates by number, the
 // method of the rates 1 to 3 of the pair, hours use to one decimal.
-Json BreakEvenJson(const BreakEven& breakEven);
-Json BreakEvensJson(const std::vector<BreakEven>& breakEvens);
+Json BreakEvenJson(const BreakEvenEnergy& breakEven);
+Json BreakEvensJson(const std::vector<BreakEvenEnergy>& breakEvens);
 
 // "Medium/Large standard: Large cheaper from 3,300 kWh (6.6 h)", one line each.
-std::string BreakEvenText(const std::vector<BreakEven>& breakEvens);
+std::string BreakEvenText(const std::vector<BreakEvenEnergy>& breakEvens);
 
 // The cheapest-rate map of the request's inputs, as the worksheet's map page
 // computes it with more cells.

@@ -40,7 +40,7 @@ RatePairRequest PairOf(const std::vector<std::string>& texts, std::int32_t billi
 }
 
 std::string Text(const BillRequest& request, const RatePairRequest& pair, std::int16_t method,
-                 const std::vector<BreakEven>& breakEvens) {
+                 const std::vector<BreakEvenEnergy>& breakEvens) {
   const std::int32_t demand = request.inputs.billingDemandKw;
   std::string text = RateName(pair.first) + " against " + RateName(pair.second) + ", " +
                      MethodName(pair.first == RATE_HLF ? pair.second : pair.first, method) +
@@ -50,9 +50,9 @@ std::string Text(const BillRequest& request, const RatePairRequest& pair, std::i
   return text + BreakEvenText(breakEvens);
 }
 
-std::string Csv(const std::vector<BreakEven>& breakEvens) {
+std::string Csv(const std::vector<BreakEvenEnergy>& breakEvens) {
   std::string text = "first_rate,second_rate,method,energy_kwh,hours_use,cheaper_from\n";
-  for (const BreakEven& breakEven : breakEvens) {
+  for (const BreakEvenEnergy& breakEven : breakEvens) {
     text += CsvLine()
                 .Number(std::to_string(breakEven.firstRate))
                 .Number(std::to_string(breakEven.secondRate))
@@ -71,7 +71,7 @@ int RunBreakEven(const BreakEvenOptions& options, CommandLine& commandLine) {
   if (pair.first > pair.second) std::swap(pair.first, pair.second);
   std::int16_t method = request.settings.calcMethod;
   if (method != METHOD_STANDARD && method != METHOD_SHORTCUT) method = METHOD_STANDARD;
-  const std::vector<BreakEven> breakEvens = FindBreakEvens(
+  const std::vector<BreakEvenEnergy> breakEvens = FindBreakEvens(
       request.family.rates, request.inputs, request.settings, pair.first, pair.second, method);
   std::string bytes;
   if (options.format == "json") {

@@ -35,8 +35,8 @@ struct CompareOptions {
 };
 
 // The break-even energies of every pair of allowed rates under each method.
-std::vector<BreakEven> EveryBreakEven(const BillRequest& request) {
-  std::vector<BreakEven> all;
+std::vector<BreakEvenEnergy> EveryBreakEven(const BillRequest& request) {
+  std::vector<BreakEvenEnergy> all;
   const RateComparison comparison =
       CompareRates(request.family.rates, request.inputs, request.settings, true);
   for (const RatePair& pair : comparison.pairs) {
@@ -47,10 +47,10 @@ std::vector<BreakEven> EveryBreakEven(const BillRequest& request) {
 
 // The break-even energies of pairs with this rate under this method (HLF
 // under either method).
-std::vector<BreakEven> BreakEvensOf(std::int16_t rate, std::int16_t method,
-                                    const std::vector<BreakEven>& all) {
-  std::vector<BreakEven> found;
-  for (const BreakEven& breakEven : all) {
+std::vector<BreakEvenEnergy> BreakEvensOf(std::int16_t rate, std::int16_t method,
+                                          const std::vector<BreakEvenEnergy>& all) {
+  std::vector<BreakEvenEnergy> found;
+  for (const BreakEvenEnergy& breakEven : all) {
     const bool inPair = breakEven.firstRate == rate || breakEven.secondRate == rate;
     if (inPair && (rate == RATE_HLF || breakEven.method == method)) found.push_back(breakEven);
   }
@@ -101,7 +101,7 @@ std::string RateNameOf(const BillRequest& request, std::int16_t rate) {
 }
 
 Json CompareJson(const BillRequest& request, const std::vector<Choice>& choices,
-                 const std::vector<BreakEven>& breakEvens) {
+                 const std::vector<BreakEvenEnergy>& breakEvens) {
   Json list = Json::array();
   for (const Choice& choice : choices) {
     const bool eligible = choice.refusal.empty();
@@ -154,7 +154,7 @@ std::string CompareCsv(const BillRequest& request, const std::vector<Choice>& ch
 }
 
 std::string CompareText(const BillRequest& request, const std::vector<Choice>& choices,
-                        const std::vector<BreakEven>& breakEvens) {
+                        const std::vector<BreakEvenEnergy>& breakEvens) {
   std::string text = "Rate          Method      Total Bill\n";
   for (const Choice& choice : choices) {
     std::string row = RateNameOf(request, choice.rate);

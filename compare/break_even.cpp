@@ -21,13 +21,13 @@ std::int32_t MostBreakEvenEnergy(std::int32_t billingDemandKw) {
       std::min<std::int64_t>(energy, std::numeric_limits<std::int32_t>::max()));
 }
 
-std::vector<BreakEven> FindBreakEvens(const RateData& rates, const BillInputs& inputs,
-                                      const ProgramSettings& settings, std::int16_t firstRate,
-                                      std::int16_t secondRate, std::int16_t method) {
+std::vector<BreakEvenEnergy> FindBreakEvens(const RateData& rates, const BillInputs& inputs,
+                                            const ProgramSettings& settings, std::int16_t firstRate,
+                                            std::int16_t secondRate, std::int16_t method) {
   const std::int32_t demand = NormalisedInputs(inputs).billingDemandKw;
   const BillCurve first = PayableCurve(rates, inputs, settings, firstRate, method);
   const BillCurve second = PayableCurve(rates, inputs, settings, secondRate, method);
-  std::vector<BreakEven> found;
+  std::vector<BreakEvenEnergy> found;
   for (const Crossing& crossing : FindCrossings(first, second, MostBreakEvenEnergy(demand))) {
     found.push_back({firstRate, secondRate, method, crossing.energyKwh,
                      static_cast<double>(crossing.energyKwh) / demand,

@@ -19,7 +19,7 @@ namespace torve {
 // E = 0 counts as A. Each whole kWh E from 1 to MostBreakEvenEnergy(demand)
 // at which cheaper(E) differs from cheaper(E - 1) is a break-even energy.
 
-struct BreakEven {
+struct BreakEvenEnergy {
   std::int16_t firstRate = 0;    // A
   std::int16_t secondRate = 0;   // B
   std::int16_t method = 0;       // the method of the rates 1 to 3 of the pair
@@ -27,7 +27,7 @@ struct BreakEven {
   double hoursUse = 0;           // E / billing demand
   std::int16_t cheaperFrom = 0;  // the rate that is cheaper from E on
 
-  friend bool operator==(const BreakEven&, const BreakEven&) = default;
+  friend bool operator==(const BreakEvenEnergy&, const BreakEvenEnergy&) = default;
 };
 
 // A 31-day month at full demand, 744 kWh per kW, within the 32-bit energy.
@@ -37,8 +37,8 @@ std::int32_t MostBreakEvenEnergy(std::int32_t billingDemandKw);
 // billing demand of inputs (normalised as the worksheet does; the energy typed
 // is not used). Both rates must be ones the demand allows. Raises the overflow
 // error (6) where a bill of the range cannot be priced.
-std::vector<BreakEven> FindBreakEvens(const RateData& rates, const BillInputs& inputs,
-                                      const ProgramSettings& settings, std::int16_t firstRate,
-                                      std::int16_t secondRate, std::int16_t method);
+std::vector<BreakEvenEnergy> FindBreakEvens(const RateData& rates, const BillInputs& inputs,
+                                            const ProgramSettings& settings, std::int16_t firstRate,
+                                            std::int16_t secondRate, std::int16_t method);
 
 }  // namespace torve

@@ -29,7 +29,7 @@ struct RatePair {
   std::int16_t firstRate = 0;
   std::int16_t secondRate = 0;
   std::int16_t method = 0;  // METHOD_STANDARD or METHOD_SHORTCUT
-  std::vector<BreakEven> breakEvens;
+  std::vector<BreakEvenEnergy> breakEvens;
 };
 
 // Every rate of the family under both methods (HLF once), for the customer's

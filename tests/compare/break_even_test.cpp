@@ -12,7 +12,7 @@
 
 namespace torve {
 
-void PrintTo(const BreakEven& b, std::ostream* out) {
+void PrintTo(const BreakEvenEnergy& b, std::ostream* out) {
   *out << b.energyKwh << " kWh, " << b.hoursUse << " h, rate " << b.cheaperFrom << " cheaper";
 }
 
@@ -158,12 +158,13 @@ const std::vector<PairCase>& Cases() {
 }
 
 // The break-even energies by pricing every energy with the real bill.
-std::vector<BreakEven> ScannedBreakEvens(const RateData& rates, const BillInputs& inputs,
-                                         const ProgramSettings& settings, std::int16_t firstRate,
-                                         std::int16_t secondRate, std::int16_t method) {
+std::vector<BreakEvenEnergy> ScannedBreakEvens(const RateData& rates, const BillInputs& inputs,
+                                               const ProgramSettings& settings,
+                                               std::int16_t firstRate, std::int16_t secondRate,
+                                               std::int16_t method) {
   const BillCurve first = PayableCurve(rates, inputs, settings, firstRate, method);
   const BillCurve second = PayableCurve(rates, inputs, settings, secondRate, method);
-  std::vector<BreakEven> scanned;
+  std::vector<BreakEvenEnergy> scanned;
   const std::int32_t demand = inputs.billingDemandKw;
   for (const Crossing& crossing : ScanCrossings(first, second, MostBreakEvenEnergy(demand))) {
     scanned.push_back({firstRate, secondRate, method, crossing.energyKwh,
@@ -173,7 +174,7 @@ std::vector<BreakEven> ScannedBreakEvens(const RateData& rates, const BillInputs
   return scanned;
 }
 
-TEST(BreakEven, ShownCentsRoundAsThePicturesDo) {
+TEST(BreakEvenEnergy, ShownCentsRoundAsThePicturesDo) {
   const struct {
     double dollars;
     std::int64_t cents;
@@ -184,13 +185,13 @@ TEST(BreakEven, ShownCentsRoundAsThePicturesDo) {
   for (const auto& c : cases) EXPECT_EQ(ShownCents(c.dollars), c.cents) << c.dollars;
 }
 
-TEST(BreakEven, HandWorkedPairsMatchTheScanOfEveryEnergy) {
+TEST(BreakEvenEnergy, HandWorkedPairsMatchTheScanOfEveryEnergy) {
   for (const PairCase& c : Cases()) {
     const RateData rates = FamilyOf(c);
     BillInputs inputs = Customer(c.demandKw);
     inputs.taxPercent = c.taxPercent;
     const ProgramSettings settings = Settings();
-    const std::vector<BreakEven> found =
+    const std::vector<BreakEvenEnergy> found =
         FindBreakEvens(rates, inputs, settings, c.first, c.second, METHOD_STANDARD);
     EXPECT_EQ(found, ScannedBreakEvens(rates, inputs, settings, c.first, c.second, METHOD_STANDARD))
         << c.name;
@@ -209,16 +210,16 @@ TEST(BreakEven, HandWorkedPairsMatchTheScanOfEveryEnergy) {
 // Large at a flat 0.06 dollars against HLF at 10000 kW, 720 hours: HLF bills
 // 10000 + 0.05 x 5400000 dollars below a 75 % load factor, so Large is
 // cheaper until 0.06 E passes 280000 dollars.
-TEST(BreakEven, HoursInMonthRateAgainstLarge) {
+TEST(BreakEvenEnergy, HoursInMonthRateAgainstLarge) {
   RateData rates;
   SetRate(rates, RATE_LARGE, Flat(0, 0.06));
   rates.hlfDemandPrice = 1;
   rates.hlfEnergyPrice = 0.05;
   const BillInputs inputs = Customer(10000);
   const ProgramSettings settings = Settings();
-  const std::vector<BreakEven> found =
+  const std::vector<BreakEvenEnergy> found =
       FindBreakEvens(rates, inputs, settings, RATE_LARGE, RATE_HLF, METHOD_STANDARD);
-  const std::vector<BreakEven> expected = {
+  const std::vector<BreakEvenEnergy> expected = {
       {RATE_LARGE, RATE_HLF, METHOD_STANDARD, 4666667, 466.6667, RATE_HLF}};
   EXPECT_EQ(found, expected);
   EXPECT_EQ(found,
@@ -229,7 +230,7 @@ TEST(BreakEven, HoursInMonthRateAgainstLarge) {
   BillInputs shortMonth = inputs;
   shortMonth.hoursInMonth = 500;
   shortMonth.hoursInMonthText = "500";
-  const std::vector<BreakEven> shorter =
+  const std::vector<BreakEvenEnergy> shorter =
       FindBreakEvens(rates, shortMonth, settings, RATE_LARGE, RATE_HLF, METHOD_STANDARD);
   ASSERT_EQ(shorter.size(), 1u);
   EXPECT_EQ(shorter[0].energyKwh, 3291667);
