@@ -19,6 +19,7 @@ void SetStartValues(Program& program) {
   const ProgramSettings settings;
   program.settings.calcMethod = settings.calcMethod;
   program.settings.printFileName = settings.printFileName;
+  program.settings.pdfFileName = settings.pdfFileName;
   const WorkingState state;
   program.state.rateNames = state.rateNames;
   program.state.minAllowedRate = state.minAllowedRate;

@@ -11,7 +11,7 @@ class App;
 namespace torve::cli {
 
 struct PdfOptions {
-  std::string paper = "a4";
+  std::string paper = "letter";
   std::string servicePeriod;
 };
 

@@ -34,8 +34,10 @@ constexpr std::string_view kToPrintText = "TO PRINT";
 constexpr std::string_view kPrintKeyText = "F2";
 constexpr std::string_view kEscapeKeyText = "ESC:";
 constexpr std::string_view kQuitText = "QUIT";
-constexpr std::string_view kPrintToChoices = "^^LPT1^ ^LPT2^ ^LPT3^ ^FILE^";
+// Five choices side by side, so that the last ends inside the window.
+constexpr std::string_view kPrintToChoices = "^^LPT1^^LPT2^^LPT3^^FILE^^PDF^";
 constexpr std::string_view kDefaultExtension = "PRN";
+constexpr std::string_view kPdfExtension = "PDF";
 // Characters DOS does not allow in a file name; "\", "/" and ":" stay, they
 // lead to a directory or a drive.
 constexpr std::string_view kRemovedFromFileNames = " [];,?*^+=<>|";
@@ -58,6 +60,18 @@ int FieldRow(std::int16_t field) {
   return 14 + field;
 }
 
+// The file name of the destination: the PDF document has its own.
+std::string& FileNameOf(ProgramSettings& settings) {
+  return settings.printDestination == PRINT_TO_PDF ? settings.pdfFileName : settings.printFileName;
+}
+
+void ShowFileName(Program& program) {
+  SetColourRole(program, ROLE_WINDOW_VALUE);
+  program.console().WriteAt(
+      FieldRow(kFileNameField), kFieldValueColumn,
+      PadWithBlanks(FileNameOf(program.settings), static_cast<std::size_t>(kFileNameWidth)));
+}
+
 void DrawMenu(Program& program) {
   DrawWindow(program, 14, 12, 67, 20);
   DrawChoices(program, FieldRow(kDestinationField), 38, program.settings.printDestination,
@@ -75,7 +89,7 @@ void DrawMenu(Program& program) {
   program.console().WriteAt(20, 58, kQuitText);
   SetColourRole(program, ROLE_WINDOW_VALUE);
   program.console().WriteAt(FieldRow(kFileNameField), kFieldValueColumn,
-                            program.settings.printFileName);
+                            FileNameOf(program.settings));
   program.console().WriteAt(FieldRow(kMarginField), kFieldValueColumn,
                             PlainNumberText(std::int32_t{program.settings.leftMargin}));
   SetColourRole(program, ROLE_BLINK);
@@ -104,15 +118,16 @@ void EditMenuField(Program& program, std::int16_t field) {
     case kDestinationField:
       EditChoice(program, FieldRow(field), 38, program.settings.printDestination, kPrintToChoices,
                  key);
+      ShowFileName(program);
       break;
     case kFileNameField: {
-      std::string& name = program.settings.printFileName;
+      std::string& name = FileNameOf(program.settings);
       EditField(program, FieldRow(field), kFieldValueColumn, name, kFileNameWidth, ROLE_WINDOW_EDIT,
                 ROLE_WINDOW_VALUE, key);
-      NormaliseFileName(name, kDefaultExtension);
-      SetColourRole(program, ROLE_WINDOW_VALUE);
-      program.console().WriteAt(FieldRow(field), kFieldValueColumn,
-                                PadWithBlanks(name, static_cast<std::size_t>(kFileNameWidth)));
+      NormaliseFileName(name, program.settings.printDestination == PRINT_TO_PDF
+                                  ? kPdfExtension
+                                  : kDefaultExtension);
+      ShowFileName(program);
       break;
     }
     default: {
@@ -160,7 +175,7 @@ void ShowPrintMenu(Program& program) {
     }
     if (key == KEY_ESCAPE) break;
     ClearPointers(program);
-    if (field == kFileNameField && program.settings.printDestination != PRINT_TO_FILE) {
+    if (field == kFileNameField && !WritesAFile(program.settings.printDestination)) {
       field = key == KEY_UP ? kDestinationField : kMarginField;
     }
     EditMenuField(program, field);

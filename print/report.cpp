@@ -10,6 +10,7 @@
 #include "billing/panel_writer.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
+#include "print/pdf_destination.h"
 #include "screen/number_text.h"
 #include "screen/picture_format.h"
 #include "screen/text_utils.h"
@@ -184,7 +185,8 @@ std::string ReportText(Program& program) {
 }
 
 void WriteReport(Program& program) {
-  const std::string text = ReportText(program);
+  const std::string text = program.settings.printDestination == PRINT_TO_PDF ? PdfReportOf(program)
+                                                                             : ReportText(program);
   const std::string& device = program.state.printDevice;
   if (const int port = PortOf(device); port != 0) {
     program.printers().Print(port, text);
@@ -200,7 +202,8 @@ void PrintReport(Program& program) {
   const std::int16_t destination = program.settings.printDestination;
   program.state.printDevice = IsPrinterPort(destination)
                                   ? std::string(kPortDevices[destination - 1])
-                                  : program.settings.printFileName;
+                              : destination == PRINT_TO_PDF ? program.settings.pdfFileName
+                                                            : program.settings.printFileName;
 
   Console& console = program.console();
   SetColourRole(program, ROLE_WINDOW_TEXT);

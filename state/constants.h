@@ -32,6 +32,7 @@ inline constexpr std::int16_t METHOD_SHORTCUT = 2;
 inline constexpr std::int16_t PRINT_TO_LPT1 = 1;
 inline constexpr std::int16_t PRINT_TO_LPT3 = 3;
 inline constexpr std::int16_t PRINT_TO_FILE = 4;
+inline constexpr std::int16_t PRINT_TO_PDF = 5;  // the report as a PDF document
 
 // ProgramSettings::monitorType: colour; any other value means monochrome.
 inline constexpr std::int16_t MONITOR_COLOUR = 1;
@@ -44,6 +45,11 @@ inline constexpr std::int16_t MOST_HOURS_IN_MONTH = 1500;
 
 inline constexpr bool IsPrinterPort(std::int16_t value) {
   return value >= PRINT_TO_LPT1 && value <= PRINT_TO_LPT3;
+}
+
+// The destinations that write a file, each under its own name.
+inline constexpr bool WritesAFile(std::int16_t destination) {
+  return destination == PRINT_TO_FILE || destination == PRINT_TO_PDF;
 }
 
 }  // namespace torve

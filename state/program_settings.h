@@ -18,8 +18,9 @@ struct ProgramSettings {
   std::int16_t leftMargin = 0;
   std::string fcrName;                // at most FCR_NAME_LENGTH characters
   double fcrRate = 0;                 // dollars per kWh
-  std::int16_t printDestination = 0;  // a printer port, or PRINT_TO_FILE
+  std::int16_t printDestination = 0;  // a printer port, PRINT_TO_FILE or PRINT_TO_PDF
   std::string printFileName = "TEMP.PRN";
+  std::string pdfFileName = "TEMP.PDF";
 };
 
 }  // namespace torve

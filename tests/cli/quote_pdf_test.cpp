@@ -83,11 +83,11 @@ TEST(QuotePdf, HoldsTheItemsAndTotalsOfTheJsonQuote) {
     const char* pageSize;
   };
   const Case kCases[] = {
-      {{"--demand", "250", "--energy", "50000", "--rkva", "5", "--tax", "6"}, "595.28 x 841.89"},
-      {{"--demand", "20", "--energy", "100", "--customer", "Corner Shop", "--paper", "letter"},
-       "612 x 792"},
-      {{"--demand", "12000", "--energy", "5000000", "--rate", "hlf", "--period", "Nov 2026"},
+      {{"--demand", "250", "--energy", "50000", "--rkva", "5", "--tax", "6"}, "612 x 792"},
+      {{"--demand", "20", "--energy", "100", "--customer", "Corner Shop", "--paper", "a4"},
        "595.28 x 841.89"},
+      {{"--demand", "12000", "--energy", "5000000", "--rate", "hlf", "--period", "Nov 2026"},
+       "612 x 792"},
   };
   for (const Case& c : kCases) {
     TempDirectory data;

@@ -108,7 +108,7 @@ TEST(PrintMenu, CapturesTheBillThenDrawsTheMenu) {
   EXPECT_EQ(t->Text(12, 36, 10), "PRINT MENU");
   EXPECT_EQ(t->Text(15, 16, 15), "Service Period:");
   EXPECT_EQ(t->Text(16, 16, 9), "Print to:");
-  EXPECT_EQ(t->Text(16, 39, 27), "\x10LPT1\x11  LPT2   LPT3   FILE ");
+  EXPECT_EQ(t->Text(16, 39, 29), "\x10LPT1\x11 LPT2  LPT3  FILE  PDF ");
   EXPECT_EQ(t->Text(17, 16, 10), "File Name:");
   EXPECT_EQ(t->Text(17, 39, 8), "TEMP.PRN");
   EXPECT_EQ(t->Text(18, 16, 21), "Printing Left Margin:");

@@ -1,0 +1,24 @@
+#include "print/pdf_destination.h"
+
+#include <stdexcept>
+
+#include "pictures/pdf_report.h"
+#include "platform/runtime_error.h"
+
+namespace torve {
+
+std::string PdfReportOf(Program& program) {
+  ReportSubject subject;
+  subject.inputs = program.inputs;
+  subject.settings = program.settings;
+  subject.servicePeriod = program.state.servicePeriod;
+  subject.date = program.clock().TodayText();
+  subject.rateNames = program.state.rateNames;
+  try {
+    return PdfReport(program.rates, subject, PaperNamed(PDF_REPORT_PAPER).value_or(Paper::kLetter));
+  } catch (const std::runtime_error&) {
+    throw RuntimeError(kErrorOutOfMemory);
+  }
+}
+
+}  // namespace torve

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The real program's F9 chart: drawn over the bill area in UTF-8 and in a C
+# locale, switched to the total bill with Tab, closed onto the bill.
+# Arguments: the torve binary and the source directory.
+source "$(dirname "$0")/lib.sh"
+torve="$(realpath "$1")"
+data="$(realpath "$2")/data"
+
+# 30 kW allows Small and Medium.
+chart_of_thirty_kw() {
+  start_torve "$torve" "$data" TERM="$1" LC_ALL="$2" || return 1
+  wait_for_text "Total Bill" || return 1
+  send_keys Enter
+  send_text 30
+  send_keys Enter Enter
+  send_text 5000
+  send_keys Enter
+  wait_for_text "(up to 6000 kWh)" || return 1
+  send_keys F9
+  wait_for_text "Average cost" || return 1
+}
+
+average_cost_then_total_bill() {
+  chart_of_thirty_kw tmux-256color C.UTF-8 || return 1
+  row 10 | grep -qF "at 30 kW, standard method" &&
+    row 11 | grep -qF "Small" && row 12 | grep -qF "Medium" &&
+    row 25 | grep -qF "0      100    200" && capture | grep -qF "customer" || return 1
+  # Half blocks of the curves, and the axis on the left.
+  capture | grep -q "▀" && row 24 | grep -qF "└┴" || return 1
+  send_keys Tab
+  wait_for_text "Total bill (\$)" || return 1
+  send_keys Escape
+  wait_for_gone "Total bill (" && wait_for_text "1. Base Charge" &&
+    ! row 10 | grep -q "[^ ]"
+}
+
+# The line drawing of the terminal stands in for the blocks and rules.
+in_a_c_locale() {
+  chart_of_thirty_kw screen C || return 1
+  row 10 | grep -qF "Average cost (c/kWh)" && row 11 | grep -qF "Small" &&
+    ! capture | grep -q "▀" && row 24 | grep -q "[^ ]"
+}
+
+check "F9 shows the average cost, Tab the total bill, Esc the bill again" average_cost_then_total_bill
+check "the chart in a C locale" in_a_c_locale
+finish

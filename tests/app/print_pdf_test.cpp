@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "app/start_program.h"
+#include "tests/support/test_program.h"
+
+namespace torve {
+namespace {
+
+using testing::Padded;
+using testing::TestProgram;
+
+// The worksheet on the sample family, run on keys; remembers the error
+// headline (row 14) of any error window it waits on.
+struct Worksheet : TestProgram {
+  explicit Worksheet(std::string_view keys, const std::function<void(Worksheet&)>& before = {}) {
+    directory.CopySampleData();
+    Keys(keys);
+    keyboard.OnWait([this](int) {
+      for (const char* headline :
+           {"BAD FILE NAME OR DIRECTORY", "DISK FULL", "PERMISSION DENIED"}) {
+        if (Row(14).find(headline) != std::string::npos) errorHeadline = headline;
+      }
+    });
+    if (before) before(*this);
+    Run([&] { StartProgram(program); });
+  }
+  std::string errorHeadline;
+};
+
+constexpr std::string_view kMediumBill = "{Enter}250{Enter}{Enter}50000{Enter}5{Enter}6{Enter}";
+
+TEST(PrintPdf, TheMenuOffersPdfWithItsOwnFileName) {
+  Worksheet w("{F2}{Down}P");
+  EXPECT_EQ(w.Text(16, 38, 31), "  LPT1  LPT2  LPT3  FILE \x10PDF\x11 ");
+  EXPECT_EQ(w.Text(17, 39, 27), Padded("TEMP.PDF", 27));
+  EXPECT_EQ(w.program.settings.printDestination, 5);
+  EXPECT_EQ(w.program.settings.printFileName, "TEMP.PRN");
+
+  // Back to FILE: the report's own name again.
+  Worksheet back("{F2}{Down}P{Up}F");
+  EXPECT_EQ(back.Text(17, 39, 27), Padded("TEMP.PRN", 27));
+}
+
+TEST(PrintPdf, F2WritesTheReportAsAPdfDocument) {
+  Worksheet w(std::string(kMediumBill) + "{F2}Nov 2026{Enter}Pmy report.txt{Enter}{F2}");
+  EXPECT_EQ(w.program.settings.pdfFileName, "MYREPORT.PDF");
+  EXPECT_EQ(w.program.settings.printFileName, "TEMP.PRN");
+  const std::string pdf = w.directory.Read("MYREPORT.PDF");
+  ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
+  const std::string path = (w.directory.path() / "MYREPORT.PDF").string();
+  ASSERT_EQ(std::system(("pdftotext -layout '" + path + "' '" + path + ".txt'").c_str()), 0);
+  const std::string text = w.directory.Read("MYREPORT.PDF.txt");
+  for (const char* shown : {"Sample Customer", "Nov 2026", "Base Charge", "3,360.00", "925.00",
+                            "(78.77)", "310.38", "$5,483.36", "Comparison of rates"}) {
+    EXPECT_NE(text.find(shown), std::string::npos) << shown;
+  }
+  // The menu is gone and the bill is back.
+  EXPECT_EQ(w.Text(11, 3, 14), "1. Base Charge");
+  EXPECT_EQ(w.errorHeadline, "");
+}
+
+// Writing the document fails as writing the report file does, with its windows.
+TEST(PrintPdf, WritingErrorsShowTheFileWindows) {
+  struct Case {
+    const char* name;
+    const char* headline;
+    bool fullDisk;
+    bool readOnly;
+  };
+  const Case kCases[] = {
+      {"nosuch\\bill", "BAD FILE NAME OR DIRECTORY", false, false},
+      {"bill", "DISK FULL", true, false},
+      {"locked\\bill", "PERMISSION DENIED", false, true},
+  };
+  for (const Case& c : kCases) {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit before = limit;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    bool enforced = true;
+    Worksheet w(std::string("{F2}{Down}P") + c.name + "{Enter}{F2}x", [&](Worksheet& s) {
+      if (c.readOnly) {
+        const std::filesystem::path locked = s.directory.path() / "LOCKED";
+        std::filesystem::create_directory(locked);
+        std::filesystem::permissions(
+            locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        // The superuser writes anyway.
+        enforced = !std::ofstream(locked / "probe");
+      }
+      if (c.fullDisk) {
+        limit.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
+    });
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+    if (!enforced) continue;
+    EXPECT_EQ(w.errorHeadline, c.headline) << c.name;
+    EXPECT_EQ(w.Text(11, 3, 14), "1. Base Charge") << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace torve
