@@ -81,7 +81,7 @@ ChartModel BuildChartModel(const ChartRequest& request, const ChartBill& bill) {
     model.series.push_back(std::move(series));
   }
 
-  for (const BreakEven& breakEven : request.breakEvens) {
+  for (const ChartBreakEven& breakEven : request.breakEvens) {
     const double hoursUse = HoursUseOf(breakEven.energyKwh, request.billingDemandKw);
     if (!WithinHours(hoursUse)) continue;
     const std::optional<double> value =

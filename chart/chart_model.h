@@ -23,7 +23,7 @@ inline constexpr int CHART_LAST_HOURS = 744;
 using ChartBill = std::function<std::optional<double>(std::int16_t rate, std::int32_t energyKwh)>;
 
 // An energy at which two rates give the same bill.
-struct BreakEven {
+struct ChartBreakEven {
   std::int16_t lowerRate = 0;
   std::int16_t higherRate = 0;
   std::int32_t energyKwh = 0;
@@ -40,7 +40,7 @@ struct ChartRequest {
   std::vector<ChartRate> rates;  // the eligible rates, lowest first
   std::int16_t customerRate = 0;
   std::int32_t customerEnergyKwh = 0;
-  std::vector<BreakEven> breakEvens;
+  std::vector<ChartBreakEven> breakEvens;
 };
 
 struct ChartPoint {
@@ -59,7 +59,7 @@ struct ChartMarker {
 };
 
 struct BreakEvenMarker {
-  BreakEven breakEven;
+  ChartBreakEven breakEven;
   ChartMarker at;
 };
 

@@ -9,7 +9,7 @@ namespace torve {
 ChartModel ChartOfInputs(const RateData& rates, const BillInputs& inputs,
                          const ProgramSettings& settings,
                          const std::array<std::string, 11>& rateNames, ChartQuantity quantity,
-                         const std::vector<BreakEven>& breakEvens) {
+                         const std::vector<ChartBreakEven>& breakEvens) {
   const BillInputs customer = NormalisedInputs(inputs);
   const AllowedRates allowed = AllowedRatesFor(customer.billingDemandKw);
 

@@ -18,6 +18,6 @@ namespace torve {
 ChartModel ChartOfInputs(const RateData& rates, const BillInputs& inputs,
                          const ProgramSettings& settings,
                          const std::array<std::string, 11>& rateNames, ChartQuantity quantity,
-                         const std::vector<BreakEven>& breakEvens = {});
+                         const std::vector<ChartBreakEven>& breakEvens = {});
 
 }  // namespace torve
