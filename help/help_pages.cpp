@@ -14,12 +14,12 @@ namespace torve {
 
 namespace {
 
-constexpr int PAGE_COUNT = 7;
-constexpr int LINES_PER_PAGE = static_cast<int>(HELP_LINES_PER_PAGE);
-constexpr int LAST_LINE = PAGE_COUNT * LINES_PER_PAGE;
+constexpr int kPageCount = 7;
+constexpr int kLinesPerPage = static_cast<int>(HELP_LINES_PER_PAGE);
+constexpr int kLastLine = kPageCount * kLinesPerPage;
 
 // Page p is lines 6p - 5 to 6p; its first line is the heading.
-constexpr std::string_view HELP_TEXT[LAST_LINE] = {
+constexpr std::string_view kHelpText[kLastLine] = {
     "INDEX:",
     "",
     "         Overview...Page 2       Data Entry......5",
@@ -71,8 +71,8 @@ constexpr std::string_view HELP_TEXT[LAST_LINE] = {
 };
 
 void FillHelpLines(Program& program) {
-  for (int line = 1; line <= LAST_LINE; ++line) {
-    std::string text(HELP_TEXT[line - 1]);
+  for (int line = 1; line <= kLastLine; ++line) {
+    std::string text(kHelpText[line - 1]);
     text.resize(HELP_LINE_WIDTH, ' ');
     program.state.helpLines[static_cast<std::size_t>(line)] = std::move(text);
   }
@@ -84,7 +84,7 @@ void ShowPage(Program& program, int firstLine) {
   for (std::size_t offset = 0; offset < page.size(); ++offset) {
     page[offset] = lines[static_cast<std::size_t>(firstLine) + offset];
   }
-  ShowHelpPage(program, page, (firstLine - 1) / LINES_PER_PAGE + 1, PAGE_COUNT);
+  ShowHelpPage(program, page, (firstLine - 1) / kLinesPerPage + 1, kPageCount);
 }
 
 }  // namespace
@@ -96,8 +96,8 @@ void ShowHelp(Program& program) {
   int firstLine = 1;
   for (;;) {
     ShowPage(program, firstLine);
-    firstLine += LINES_PER_PAGE;
-    if (firstLine > LAST_LINE) firstLine = 1;
+    firstLine += kLinesPerPage;
+    if (firstLine > kLastLine) firstLine = 1;
     if (LeavesHelp(program.keyboard().WaitKey())) break;
   }
 

@@ -16,19 +16,19 @@ namespace torve {
 
 namespace {
 
-constexpr std::string_view LINE_END = "\r\n";
+constexpr std::string_view kLineEnd = "\r\n";
 
-constexpr std::string_view HEADER_TEXT =
+constexpr std::string_view kHeaderText =
     "This file contains the defaults for the QBC ZR Calculator";
-constexpr std::string_view CALC_METHOD_LABEL = "Calculation Method:  1=Standard, 2=Shortcut";
-constexpr std::string_view MONITOR_TYPE_LABEL = "Screen Display:      1=Color,  2=B/W       ";
-constexpr std::string_view PRINTER_PORT_LABEL = "Printing Device: LPT (1,2 or 3)            ";
-constexpr std::string_view LEFT_MARGIN_LABEL = "Amount of Indent while printing:           ";
-constexpr std::string_view CUSTOMER_NAME_LABEL = "Customer's Name:                           ";
-constexpr std::string_view FUEL_NOTE = "Fuel is included in the FCR*.DAT files     ";
+constexpr std::string_view kCalcMethodLabel = "Calculation Method:  1=Standard, 2=Shortcut";
+constexpr std::string_view kMonitorTypeLabel = "Screen Display:      1=Color,  2=B/W       ";
+constexpr std::string_view kPrinterPortLabel = "Printing Device: LPT (1,2 or 3)            ";
+constexpr std::string_view kLeftMarginLabel = "Amount of Indent while printing:           ";
+constexpr std::string_view kCustomerNameLabel = "Customer's Name:                           ";
+constexpr std::string_view kFuelNote = "Fuel is included in the FCR*.DAT files     ";
 
-constexpr std::size_t CUSTOMER_NAME_LENGTH = 21;
-constexpr char QUOTE = '"';
+constexpr std::size_t kCustomerNameLength = 21;
+constexpr char kQuote = '"';
 
 // A setting is a small whole number; one too large for its 16 bits cannot
 // have come from this program, so the file counts as damaged.
@@ -39,33 +39,33 @@ std::int16_t ReadSetting(DataFileReader& reader) {
 }
 
 std::string Quoted(std::string_view text) {
-  std::string quoted(1, QUOTE);
+  std::string quoted(1, kQuote);
   for (const char c : text) {
     quoted += c;
-    if (c == QUOTE) quoted += QUOTE;
+    if (c == kQuote) quoted += kQuote;
   }
-  quoted += QUOTE;
+  quoted += kQuote;
   return quoted;
 }
 
 std::string SettingLine(std::string_view label, std::int16_t value) {
-  return Quoted(label) + "," + std::to_string(value) + std::string(LINE_END);
+  return Quoted(label) + "," + std::to_string(value) + std::string(kLineEnd);
 }
 
 }  // namespace
 
 std::string DefaultsFileText(const Program& program) {
   const ProgramSettings& settings = program.settings;
-  std::string text = Quoted(HEADER_TEXT) + std::string(LINE_END);
-  text += SettingLine(CALC_METHOD_LABEL, settings.calcMethod);
-  text += SettingLine(MONITOR_TYPE_LABEL, settings.monitorType);
-  text += SettingLine(PRINTER_PORT_LABEL, settings.printerPort);
-  text += SettingLine(LEFT_MARGIN_LABEL, settings.leftMargin);
+  std::string text = Quoted(kHeaderText) + std::string(kLineEnd);
+  text += SettingLine(kCalcMethodLabel, settings.calcMethod);
+  text += SettingLine(kMonitorTypeLabel, settings.monitorType);
+  text += SettingLine(kPrinterPortLabel, settings.printerPort);
+  text += SettingLine(kLeftMarginLabel, settings.leftMargin);
   // A control character in the name (0x1A, the old end-of-file mark,
   // among them) would damage the file: it is left out.
-  text += Quoted(CUSTOMER_NAME_LABEL) + "," +
-          Quoted(WithoutControlCharacters(program.inputs.customerName)) + std::string(LINE_END);
-  text += Quoted(FUEL_NOTE) + std::string(LINE_END);
+  text += Quoted(kCustomerNameLabel) + "," +
+          Quoted(WithoutControlCharacters(program.inputs.customerName)) + std::string(kLineEnd);
+  text += Quoted(kFuelNote) + std::string(kLineEnd);
   return text;
 }
 
@@ -84,7 +84,7 @@ StoredDefaults ParseStoredDefaults(const std::string& contents) {
   const std::int16_t leftMargin = ReadSetting(reader);
   reader.SkipText();
   std::string customerName = reader.ReadText();
-  if (customerName.size() > CUSTOMER_NAME_LENGTH) customerName.resize(CUSTOMER_NAME_LENGTH);
+  if (customerName.size() > kCustomerNameLength) customerName.resize(kCustomerNameLength);
 
   return {calcMethod, monitorType, printerPort, leftMargin, std::move(customerName)};
 }
