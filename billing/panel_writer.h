@@ -29,6 +29,12 @@ inline constexpr std::string_view ENERGY_PRICE_PICTURE = "####.###### ";
 inline constexpr std::string_view QUANTITY_PICTURE = "##########, ";
 inline constexpr std::string_view ADJUSTMENT_PICTURE = "#######,.##";
 
+// A panel picture without the blanks after its number: the number's field
+// alone, for texts that lay the bill out in their own columns.
+constexpr std::string_view NumberField(std::string_view picture) {
+  return picture.substr(0, picture.find_last_not_of(' ') + 1);
+}
+
 // Unit texts beside the quantities and prices.
 inline constexpr std::string_view KWH_TIMES = " KWH  x";
 inline constexpr std::string_view KW_TIMES = " KW   x";

@@ -10,7 +10,6 @@ namespace torve::cli {
 
 namespace {
 
-constexpr int kHoursUseDecimals = 1;
 constexpr int kMapColumns = 60;
 constexpr int kMapRows = 13;
 constexpr std::size_t kHoursLabelWidth = 5;
@@ -46,7 +45,7 @@ Json BreakEvenJson(const BreakEvenEnergy& breakEven) {
   json["rates"] = Json::array({breakEven.firstRate, breakEven.secondRate});
   json["method"] = MethodName(breakEven.firstRate, breakEven.method);
   json["energy_kwh"] = breakEven.energyKwh;
-  json["hours_use"] = ShownJson(breakEven.hoursUse, kHoursUseDecimals);
+  json["hours_use"] = ShownJson(breakEven.hoursUse, HOURS_USE_DECIMALS);
   json["cheaper_from"] = breakEven.cheaperFrom;
   return json;
 }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "billing/panel_writer.h"
 #include "cli/bill_request.h"
 #include "cli/break_even_output.h"
 #include "cli/csv_writer.h"
@@ -20,12 +21,10 @@ namespace torve::cli {
 
 namespace {
 
-constexpr int kCents = 2;
-constexpr int kAverageCostDecimals = 1;
 constexpr std::string_view kCsvColumns =
     "rate,rate_name,method,eligible,reason,total,minimum_bill,average_cost_cents_per_kwh,"
     "cheapest\n";
-constexpr std::string_view kTotalPicture = "##########,.##";
+constexpr std::string_view kTotalPicture = NumberField(AMOUNT_PICTURE);
 
 struct CompareOptions {
   BillOptions bill;
@@ -115,7 +114,7 @@ Json CompareJson(const BillRequest& request, const std::vector<Choice>& choices,
     item["minimum_bill"] = eligible ? Json(choice.bill.minimumBill) : Json();
     item["average_cost_cents_per_kwh"] =
         eligible && choice.bill.averageCostShown
-            ? ShownJson(choice.bill.averageCostCents, kAverageCostDecimals)
+            ? ShownJson(choice.bill.averageCostCents, AVERAGE_COST_DECIMALS)
             : Json();
     item["cheapest"] = choice.cheapest;
     item["break_even"] =
@@ -139,9 +138,10 @@ std::string CompareCsv(const BillRequest& request, const std::vector<Choice>& ch
         .Flag(eligible)
         .Text(choice.refusal);
     if (eligible) {
-      line.Number(ShownNumberText(choice.bill.payableTotal, kCents)).Flag(choice.bill.minimumBill);
+      line.Number(ShownNumberText(choice.bill.payableTotal, MONEY_DECIMALS))
+          .Flag(choice.bill.minimumBill);
       if (choice.bill.averageCostShown) {
-        line.Number(ShownNumberText(choice.bill.averageCostCents, kAverageCostDecimals));
+        line.Number(ShownNumberText(choice.bill.averageCostCents, AVERAGE_COST_DECIMALS));
       } else {
         line.Empty();
       }

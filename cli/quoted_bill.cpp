@@ -2,28 +2,27 @@
 
 #include <cmath>
 
+#include "billing/panel_writer.h"
 #include "cli/csv_writer.h"
 #include "engine/bill_engine.h"
 #include "screen/number_text.h"
 #include "screen/picture_format.h"
 #include "screen/shown_number.h"
+#include "screen/text_utils.h"
 #include "state/constants.h"
 
 namespace torve::cli {
 
 namespace {
 
-constexpr int kCents = 2;
-constexpr int kAverageCostDecimals = 1;
-constexpr int kLoadFactorDecimals = 1;
-constexpr int kHoursUseDecimals = 1;
-
 // The pictures of the text form, those of the bill panels.
-constexpr std::string_view kQuantityPicture = "##########,";
-constexpr std::string_view kAmountPicture = "##########,.##";
-constexpr std::string_view kPricePicture = "########.##";
-constexpr std::string_view kEnergyPricePicture = "####.######";
+constexpr std::string_view kQuantityPicture = NumberField(QUANTITY_PICTURE);
+constexpr std::string_view kAmountPicture = NumberField(AMOUNT_PICTURE);
+constexpr std::string_view kPricePicture = NumberField(PRICE_PICTURE);
+constexpr std::string_view kEnergyPricePicture = NumberField(ENERGY_PRICE_PICTURE);
 constexpr std::size_t kLabelWidth = 34;
+// Where the amount column starts.
+constexpr std::size_t kAmountColumn = kLabelWidth + 39;
 
 constexpr std::string_view kCustomerColumn = "customer";
 constexpr std::string_view kBillCsvColumns =
@@ -37,11 +36,6 @@ double ShownHoursUse(float hoursUse) {
 
 std::string RateScheduleName(const BillRequest& request, std::int16_t rate) {
   return request.family.rates.rateScheduleNames[static_cast<std::size_t>(rate)];
-}
-
-std::string Padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.resize(width, ' ');
-  return text;
 }
 
 std::string LineLabel(const BillLine& line) {
@@ -77,7 +71,7 @@ Json ShownJson(double value, int decimals) {
 }
 
 Json MoneyJson(double dollars) {
-  return ShownJson(dollars, kCents);
+  return ShownJson(dollars, MONEY_DECIMALS);
 }
 
 Json RequestJson(const BillRequest& request) {
@@ -126,10 +120,10 @@ Json QuoteJson(const BillRequest& request, const QuotedBill& quote) {
   json["total"] = MoneyJson(bill.payableTotal);
   json["minimum_bill"] = bill.minimumBill;
   json["average_cost_cents_per_kwh"] =
-      bill.averageCostShown ? ShownJson(bill.averageCostCents, kAverageCostDecimals) : Json();
-  json["hours_use"] = ShownJson(ShownHoursUse(bill.hoursUse), kHoursUseDecimals);
+      bill.averageCostShown ? ShownJson(bill.averageCostCents, AVERAGE_COST_DECIMALS) : Json();
+  json["hours_use"] = ShownJson(ShownHoursUse(bill.hoursUse), HOURS_USE_DECIMALS);
   json["load_factor_percent"] = quote.panel == BillPanel::kHoursInMonth
-                                    ? ShownJson(bill.loadFactorPercent, kLoadFactorDecimals)
+                                    ? ShownJson(bill.loadFactorPercent, LOAD_FACTOR_DECIMALS)
                                     : Json();
   json["break_even"] = Json();
   return json;
@@ -151,11 +145,12 @@ std::string InputsText(const BillRequest& request, const QuotedBill& quote) {
   text += "Tax percentage:    " + inputs.taxPercentText + " %\n";
   if (inputs.selectedRate == RATE_HLF) {
     text += "Hours in month:    " + std::to_string(inputs.hoursInMonth) + "\n";
-    text += "Load factor:       " + ShownNumberText(bill.loadFactorPercent, kLoadFactorDecimals) +
+    text += "Load factor:       " + ShownNumberText(bill.loadFactorPercent, LOAD_FACTOR_DECIMALS) +
             " %\n";
   }
-  text += "Hours use:         " + ShownNumberText(ShownHoursUse(bill.hoursUse), kHoursUseDecimals) +
-          "\n";
+  text +=
+      "Hours use:         " + ShownNumberText(ShownHoursUse(bill.hoursUse), HOURS_USE_DECIMALS) +
+      "\n";
   if (bill.minimumBill) {
     text += inputs.selectedRate == RATE_HLF ? "MINIMUM BILL (75 % load factor billed)\n"
                                             : "MINIMUM BILL\n";
@@ -166,15 +161,15 @@ std::string InputsText(const BillRequest& request, const QuotedBill& quote) {
 std::string ItemsText(const std::vector<BillLine>& lines) {
   std::string text;
   for (const BillLine& line : lines) {
-    std::string row = Padded(LineLabel(line), kLabelWidth);
+    std::string row = PadWithBlanks(LineLabel(line), kLabelWidth);
     if (line.hasQuantity) {
       row += FormatWithPicture(kQuantityPicture, line.quantity) + " " +
-             Padded(std::string(line.quantityUnit), 4) + " x" +
+             PadWithBlanks(line.quantityUnit, 4) + " x" +
              FormatWithPicture(line.priceDecimals == 2 ? kPricePicture : kEnergyPricePicture,
                                line.price) +
-             " " + Padded(std::string(line.priceUnit), 6) + " =";
+             " " + PadWithBlanks(line.priceUnit, 6) + " =";
     }
-    row = Padded(row, kLabelWidth + 39);
+    row = PadWithBlanks(row, kAmountColumn);
     row += FormatWithPicture(kAmountPicture, line.amount);
     text += row + "\n";
   }
@@ -190,20 +185,20 @@ std::string QuoteText(const BillRequest& request, const QuotedBill& quote) {
   const std::size_t items = quote.lines.size();
   // The panel's items, the rate adjustment (taken off) and the tax after the sub total.
   text += ItemsText({quote.lines.begin(), quote.lines.begin() + static_cast<long>(items - 2)});
-  text += Padded("Sub Total", kLabelWidth + 39) +
+  text += PadWithBlanks("Sub Total", kAmountColumn) +
           FormatWithPicture(kAmountPicture, PanelSubtotal(quote.panel, bill)) + "\n";
   const BillLine& adjustment = quote.lines[items - 2];
   const BillLine& tax = quote.lines[items - 1];
-  text +=
-      Padded(adjustment.label + " (" + request.family.rates.rateAdjName + ")", kLabelWidth + 38) +
-      "(" + FormatWithPicture(kAmountPicture, adjustment.amount) + ")\n";
-  text += Padded(tax.label + " (" + inputs.taxPercentText + "%)", kLabelWidth + 39) +
+  text += PadWithBlanks(adjustment.label + " (" + request.family.rates.rateAdjName + ")",
+                        kAmountColumn - 1) +
+          "(" + FormatWithPicture(kAmountPicture, adjustment.amount) + ")\n";
+  text += PadWithBlanks(tax.label + " (" + inputs.taxPercentText + "%)", kAmountColumn) +
           FormatWithPicture(kAmountPicture, tax.amount) + "\n";
-  text += Padded("Total Bill", kLabelWidth + 39) +
+  text += PadWithBlanks("Total Bill", kAmountColumn) +
           FormatWithPicture(kAmountPicture, bill.payableTotal) + "\n";
   text += "Average cost:      " +
           (bill.averageCostShown
-               ? ShownNumberText(bill.averageCostCents, kAverageCostDecimals) + " cents/kWh"
+               ? ShownNumberText(bill.averageCostCents, AVERAGE_COST_DECIMALS) + " cents/kWh"
                : std::string("-.-")) +
           "\n";
   return text;
@@ -226,13 +221,13 @@ void AppendBillCsvFields(CsvLine& line, const BillRequest& request, const BillIn
       .Shown(inputs.excessReactiveRkva, 0)
       .Number(PlainNumberText(inputs.taxPercent))
       .Integer(inputs.hoursInMonth)
-      .Shown(PanelSubtotal(panel, bill), kCents)
-      .Shown(minimumBillPanel ? bill.minBillRateAdjAmount : bill.rateAdjAmount, kCents)
-      .Shown(minimumBillPanel ? bill.minBillSalesTax : bill.salesTax, kCents)
-      .Shown(bill.payableTotal, kCents)
+      .Shown(PanelSubtotal(panel, bill), MONEY_DECIMALS)
+      .Shown(minimumBillPanel ? bill.minBillRateAdjAmount : bill.rateAdjAmount, MONEY_DECIMALS)
+      .Shown(minimumBillPanel ? bill.minBillSalesTax : bill.salesTax, MONEY_DECIMALS)
+      .Shown(bill.payableTotal, MONEY_DECIMALS)
       .Flag(bill.minimumBill);
   if (bill.averageCostShown) {
-    line.Shown(bill.averageCostCents, kAverageCostDecimals);
+    line.Shown(bill.averageCostCents, AVERAGE_COST_DECIMALS);
   } else {
     line.Empty();
   }

@@ -17,6 +17,14 @@ using Json = nlohmann::ordered_json;
 // JSON documents of every subcommand carry this.
 inline constexpr int SCHEMA_VERSION = 1;
 
+// The decimals the worksheet shows: the cents of money, tenths of a cent of
+// the average cost, tenths of an hour of the hours use, tenths of a percent
+// of the load factor.
+inline constexpr int MONEY_DECIMALS = 2;
+inline constexpr int AVERAGE_COST_DECIMALS = 1;
+inline constexpr int HOURS_USE_DECIMALS = 1;
+inline constexpr int LOAD_FACTOR_DECIMALS = 1;
+
 // A computed bill with what its panel shows.
 struct QuotedBill {
   BillInputs inputs;
