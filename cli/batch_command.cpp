@@ -1,6 +1,6 @@
 #include <CLI/CLI.hpp>
+#include <array>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <istream>
@@ -18,6 +18,7 @@
 #include "cli/ordered_pipeline.h"
 #include "cli/record_reader.h"
 #include "cli/subcommands.h"
+#include "compare/bill_curve.h"
 #include "engine/rate_eligibility.h"
 
 namespace torve::cli {
@@ -124,8 +125,11 @@ class BatchRun {
     RowBlocks blocks(reader, std::move(first), headerRecords);
 
     if (!jsonOut_) {
-      commandLine.out << (options_.summary ? CustomerSummaries::CsvHeader()
-                                           : std::string(BatchCsvHeader()));
+      if (options_.summary) {
+        commandLine.out << CustomerSummaries::CsvHeader();
+      } else {
+        commandLine.out << (options_.compare ? BatchCompareCsvHeader() : BatchCsvHeader());
+      }
     }
     std::int64_t refused = 0;
     OrderedPipeline<BlockResult> pipeline(
@@ -169,6 +173,13 @@ class BatchRun {
     return cores == 0 ? 1 : static_cast<int>(cores);
   }
 
+  // A compared row's bill under one rate and method.
+  struct ComparedBill {
+    RateMethod rateMethod{};
+    BillResult bill;
+    std::int64_t cents = 0;
+  };
+
   // Everything one block needs, kept for its rows.
   struct Scratch {
     std::vector<std::string_view> fields;
@@ -176,6 +187,7 @@ class BatchRun {
     BatchRow row;
     RowInputs taken;
     BillResult bill;
+    std::array<ComparedBill, SUMMARY_RATE_METHOD_COUNT> compared;
   };
 
   void Process(RecordBlock& block, BlockResult& result) const {
@@ -209,13 +221,12 @@ class BatchRun {
     }
   }
 
-  void AppendRow(const Scratch& scratch, BlockResult& result) const {
+  void AppendRow(const BatchRow& row, const RowInputs& taken, const BillResult& bill,
+                 const ComparedChoice* compared, BlockResult& result) const {
     if (jsonOut_) {
-      AppendBatchJsonRow(result.out, batch_, scratch.row, scratch.taken.inputs,
-                         scratch.taken.settings, scratch.bill);
+      AppendBatchJsonRow(result.out, batch_, row, taken.inputs, taken.settings, bill, compared);
     } else {
-      AppendBatchCsvRow(result.out, batch_, scratch.row, scratch.taken.inputs,
-                        scratch.taken.settings, scratch.bill);
+      AppendBatchCsvRow(result.out, batch_, row, taken.inputs, taken.settings, bill, compared);
     }
   }
 
@@ -223,23 +234,39 @@ class BatchRun {
     RowInputs& taken = scratch.taken;
     std::string why =
         BillRow(batch_, taken, taken.inputs.selectedRate, taken.settings.calcMethod, scratch.bill);
-    if (why.empty()) AppendRow(scratch, result);
+    if (why.empty()) AppendRow(scratch.row, taken, scratch.bill, nullptr, result);
     return why;
   }
 
-  // Every rate the demand allows, under each method.
+  // Every rate the demand allows, under each method, each against the cheapest.
   std::string CompareRow(Scratch& scratch, BlockResult& result) const {
     RowInputs& taken = scratch.taken;
     const AllowedRates allowed = AllowedRatesFor(taken.inputs.billingDemandKw);
-    const std::size_t rowStart = result.out.size();
+    std::size_t count = 0;
     for (const RateMethod& rateMethod : SUMMARY_RATE_METHODS) {
       if (rateMethod.rate < allowed.lowest || rateMethod.rate > allowed.highest) continue;
-      std::string why = BillRow(batch_, taken, rateMethod.rate, rateMethod.method, scratch.bill);
-      if (!why.empty()) {
-        result.out.resize(rowStart);
-        return why;
-      }
-      AppendRow(scratch, result);
+      ComparedBill& compared = scratch.compared[count++];
+      compared.rateMethod = rateMethod;
+      std::string why = BillRow(batch_, taken, rateMethod.rate, rateMethod.method, compared.bill);
+      if (!why.empty()) return why;
+      compared.cents = CentsOf(compared.bill.payableTotal);
+    }
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+      if (scratch.compared[i].cents < scratch.compared[best].cents) best = i;
+    }
+    ComparedChoice choice;
+    choice.bestRate = scratch.compared[best].rateMethod.rate;
+    choice.bestMethod = scratch.compared[best].rateMethod.method;
+    choice.bestCents = scratch.compared[best].cents;
+    for (std::size_t i = 0; i < count; ++i) {
+      const ComparedBill& compared = scratch.compared[i];
+      choice.cheapest = i == best;
+      choice.savingCents = compared.cents - choice.bestCents;
+      // The row's inputs under this rate and method, as BillRow left them for its bill.
+      taken.inputs.selectedRate = compared.rateMethod.rate;
+      taken.settings.calcMethod = compared.rateMethod.method;
+      AppendRow(scratch.row, taken, compared.bill, &choice, result);
     }
     return {};
   }
@@ -278,11 +305,12 @@ class BatchRun {
     } else if (jsonOut_) {
       AppendRefusedJsonRow(result.out, row, why);
     } else {
-      AppendRefusedCsvRow(result.out, row, why);
+      AppendRefusedCsvRow(result.out, row, why, options_.compare);
     }
   }
 
-  static std::int64_t CentsOf(double dollars) { return std::llround(dollars * 100); }
+  // A total's cents as its column shows them.
+  static std::int64_t CentsOf(double dollars) { return ShownCents(dollars); }
 
   const BatchOptions& options_;
   const BillRequest batch_;
@@ -312,8 +340,9 @@ void AddBatchCommand(CLI::App& torve, CommandLine& commandLine) {
       ->add_option("--input-format", options->inputFormat,
                    "Input format (default jsonl for a FILE ending in .jsonl or .ndjson, else csv)")
       ->check(CLI::IsMember({kCsvFormat, kJsonLinesFormat}));
-  CLI::Option* compare = batch->add_flag("--compare", options->compare,
-                                         "Every rate the demand allows under each method, per row");
+  CLI::Option* compare = batch->add_flag(
+      "--compare", options->compare,
+      "Every rate the demand allows under each method, per row, with the cheapest and the saving");
   batch
       ->add_flag("--summary", options->summary,
                  "One row per customer: totals under each rate and method, the best, the saving")

@@ -1,5 +1,6 @@
 #include "cli/batch_rows.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -16,6 +17,10 @@ namespace {
 
 constexpr std::string_view kLineColumn = "line";
 constexpr std::string_view kStatusColumns = "status,message";
+constexpr std::string_view kComparedColumns =
+    "cheapest,best_rate,best_rate_name,best_method,best_total,saving";
+constexpr std::size_t kComparedColumnCount =
+    static_cast<std::size_t>(std::ranges::count(kComparedColumns, ',')) + 1;
 constexpr std::string_view kTooLarge = "an amount of the bill is too large for the calculation";
 
 // The number cells and the worksheet fields they are typed into.
@@ -51,8 +56,11 @@ std::string BatchCsvHeaderText() {
   header += BillCsvColumns();
   header += ",";
   header += kStatusColumns;
-  header += "\n";
   return header;
+}
+
+std::string RateNameOf(const BillRequest& batch, std::int16_t rate) {
+  return batch.family.rates.rateScheduleNames[static_cast<std::size_t>(rate)];
 }
 
 }  // namespace
@@ -100,32 +108,52 @@ std::string BillRow(const BillRequest& batch, RowInputs& taken, std::int16_t rat
 }
 
 std::string_view BatchCsvHeader() {
-  static const std::string kHeader = BatchCsvHeaderText();
+  static const std::string kHeader = BatchCsvHeaderText() + "\n";
+  return kHeader;
+}
+
+std::string_view BatchCompareCsvHeader() {
+  static const std::string kHeader =
+      BatchCsvHeaderText() + "," + std::string(kComparedColumns) + "\n";
   return kHeader;
 }
 
 void AppendBatchCsvRow(std::string& out, const BillRequest& batch, const BatchRow& row,
                        const BillInputs& inputs, const ProgramSettings& settings,
-                       const BillResult& bill) {
+                       const BillResult& bill, const ComparedChoice* compared) {
   CsvLine line(out);
   line.Integer(row.line).Text(Cell(row, COLUMN_CUSTOMER)).Text(Cell(row, COLUMN_PERIOD));
   AppendBillCsvFields(line, batch, inputs, settings, bill);
-  line.Text(BATCH_STATUS_OK).Empty().End();
+  line.Text(BATCH_STATUS_OK).Empty();
+  if (compared != nullptr) {
+    line.Flag(compared->cheapest)
+        .Integer(compared->bestRate)
+        .Text(RateNameOf(batch, compared->bestRate))
+        .Text(MethodName(compared->bestRate, compared->bestMethod))
+        .Number(CentsText(compared->bestCents))
+        .Number(CentsText(compared->savingCents));
+  }
+  line.End();
 }
 
-void AppendRefusedCsvRow(std::string& out, const BatchRow& row, std::string_view why) {
+void AppendRefusedCsvRow(std::string& out, const BatchRow& row, std::string_view why,
+                         bool compared) {
   static const std::size_t kBillColumns =
       static_cast<std::size_t>(std::count(BillCsvColumns().begin(), BillCsvColumns().end(), ',')) +
       1;
   CsvLine line(out);
   line.Integer(row.line).Text(Cell(row, COLUMN_CUSTOMER)).Text(Cell(row, COLUMN_PERIOD));
   for (std::size_t i = 0; i < kBillColumns; ++i) line.Empty();
-  line.Text(BATCH_STATUS_REFUSED).Text(why).End();
+  line.Text(BATCH_STATUS_REFUSED).Text(why);
+  if (compared) {
+    for (std::size_t i = 0; i < kComparedColumnCount; ++i) line.Empty();
+  }
+  line.End();
 }
 
 void AppendBatchJsonRow(std::string& out, const BillRequest& batch, const BatchRow& row,
                         const BillInputs& inputs, const ProgramSettings& settings,
-                        const BillResult& bill) {
+                        const BillResult& bill, const ComparedChoice* compared) {
   QuotedBill quote;
   quote.inputs = inputs;
   quote.inputs.customerName = Cell(row, COLUMN_CUSTOMER);
@@ -138,6 +166,16 @@ void AppendBatchJsonRow(std::string& out, const BillRequest& batch, const BatchR
   json["period"] = Cell(row, COLUMN_PERIOD);
   json["status"] = BATCH_STATUS_OK;
   json["message"] = "";
+  if (compared != nullptr) {
+    json["cheapest"] = compared->cheapest;
+    nlohmann::json best;
+    best["rate"] = compared->bestRate;
+    best["rate_name"] = RateNameOf(batch, compared->bestRate);
+    best["method"] = MethodName(compared->bestRate, compared->bestMethod);
+    best["total"] = CentsNumber(compared->bestCents);
+    best["saving"] = CentsNumber(compared->savingCents);
+    json["best"] = best;
+  }
   out += json.dump();
   out += '\n';
 }

@@ -34,18 +34,35 @@ std::string TakeRowInputs(const BillRequest& batch, const BatchRow& row, RowInpu
 std::string BillRow(const BillRequest& batch, RowInputs& taken, std::int16_t rate,
                     std::int16_t method, BillResult& bill);
 
+// Where a compared rate and method stands among those its input row's demand
+// allows: the cheapest of them (the first of equals) and this one's total
+// less the cheapest's.
+struct ComparedChoice {
+  bool cheapest = false;
+  std::int16_t bestRate = 0;
+  std::int16_t bestMethod = 0;
+  std::int64_t bestCents = 0;
+  std::int64_t savingCents = 0;
+};
+
 // The columns of a result row: the row's line, customer and period, the bill
-// as `quote --format csv` gives it, then status ("ok" or "refused") and message.
+// as `quote --format csv` gives it, then status ("ok" or "refused") and
+// message; a compared row adds, after these, the columns of its ComparedChoice
+// (every other column keeps its place).
 std::string_view BatchCsvHeader();
+std::string_view BatchCompareCsvHeader();
 void AppendBatchCsvRow(std::string& out, const BillRequest& batch, const BatchRow& row,
                        const BillInputs& inputs, const ProgramSettings& settings,
-                       const BillResult& bill);
-void AppendRefusedCsvRow(std::string& out, const BatchRow& row, std::string_view why);
+                       const BillResult& bill, const ComparedChoice* compared = nullptr);
+// compared: the row has the empty columns of a ComparedChoice.
+void AppendRefusedCsvRow(std::string& out, const BatchRow& row, std::string_view why,
+                         bool compared = false);
 
-// The same as JSON Lines: one object per row, with "line", "period", "status" and "message".
+// The same as JSON Lines: one object per row, with "line", "period", "status"
+// and "message"; a compared row adds "cheapest" and "best".
 void AppendBatchJsonRow(std::string& out, const BillRequest& batch, const BatchRow& row,
                         const BillInputs& inputs, const ProgramSettings& settings,
-                        const BillResult& bill);
+                        const BillResult& bill, const ComparedChoice* compared = nullptr);
 void AppendRefusedJsonRow(std::string& out, const BatchRow& row, std::string_view why);
 
 }  // namespace torve::cli

@@ -19,18 +19,8 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// Whole cents as dollars with two decimals: 123456 -> "1234.56".
-std::string CentsText(std::int64_t cents) {
-  const bool negative = cents < 0;
-  const std::uint64_t magnitude =
-      negative ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-  std::string fraction = std::to_string(magnitude % 100);
-  if (fraction.size() < 2) fraction.insert(0, 1, '0');
-  return (negative ? "-" : "") + std::to_string(magnitude / 100) + "." + fraction;
-}
-
 nlohmann::json CentsJson(std::int64_t cents) {
-  return std::stod(CentsText(cents));
+  return CentsNumber(cents);
 }
 
 }  // namespace

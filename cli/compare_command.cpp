@@ -9,6 +9,7 @@
 #include "cli/output_format.h"
 #include "cli/quoted_bill.h"
 #include "cli/subcommands.h"
+#include "compare/bill_curve.h"
 #include "compare/break_even.h"
 #include "compare/cheapest_map.h"
 #include "compare/rate_comparison.h"
@@ -84,11 +85,15 @@ std::vector<Choice> EveryChoice(const BillRequest& request) {
       choices.push_back(choice);
     }
   }
+  // Totals compared in the cents shown: equal shown totals are equals.
   Choice* cheapest = nullptr;
+  std::int64_t cheapestCents = 0;
   for (Choice& choice : choices) {
     if (!choice.refusal.empty()) continue;
-    if (cheapest == nullptr || choice.bill.payableTotal < cheapest->bill.payableTotal) {
+    const std::int64_t cents = ShownCents(choice.bill.payableTotal);
+    if (cheapest == nullptr || cents < cheapestCents) {
       cheapest = &choice;
+      cheapestCents = cents;
     }
   }
   if (cheapest != nullptr) cheapest->cheapest = true;

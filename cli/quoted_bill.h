@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ std::string MethodName(std::int16_t rate, std::int16_t calcMethod);
 Json MoneyJson(double dollars);
 // A number with the decimals a picture shows.
 Json ShownJson(double value, int decimals);
+// Whole cents as money, exactly: 123456 -> "1234.56", and as the number a
+// JSON document writes with those digits.
+std::string CentsText(std::int64_t cents);
+double CentsNumber(std::int64_t cents);
 
 // A JSON object with the schema version, the family and the request's inputs.
 Json RequestJson(const BillRequest& request);

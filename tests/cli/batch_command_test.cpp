@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -216,6 +217,103 @@ TEST(BatchCommand, CompareBillsEveryAllowedRateAndMethod) {
       run.out.find("2,A,1," + QuotedFields(data, {"--demand", "31", "--energy", "5000", "--rate",
                                                   "medium", "--method", "shortcut"})),
       std::string::npos);
+}
+
+// The fields of a CSV line without quoted fields.
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::string::size_type start = 0;
+  for (std::string::size_type comma; (comma = line.find(',', start)) != std::string::npos;
+       start = comma + 1) {
+    fields.push_back(line.substr(start, comma - start));
+  }
+  fields.push_back(line.substr(start));
+  return fields;
+}
+
+std::int64_t Cents(const std::string& money) {
+  return std::llround(std::stod(money) * 100);
+}
+
+// Each --compare row names its input row's cheapest rate and method (the
+// first of equal shown totals) and its saving: its total less the cheapest's.
+// The columns of a plain row keep their places; the new ones follow message.
+TEST(BatchCommand, CompareRowsCarryTheCheapestAndTheSaving) {
+  SampleDirectory data;
+  struct Case {
+    std::string row;
+    // Per result row: rate, method, total, then the six compared columns.
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      // Small and Medium; Medium's two methods tie and the first is the cheapest.
+      {"Bakery,1,31,5000,0,,,,",
+       {"1 standard 652.10 0,2,Medium,standard,600.36,51.74",
+        "1 shortcut 652.09 0,2,Medium,standard,600.36,51.73",
+        "2 standard 600.36 1,2,Medium,standard,600.36,0.00",
+        "2 shortcut 600.36 0,2,Medium,standard,600.36,0.00"}},
+      // Only Small is allowed; its shortcut is a cent cheaper.
+      {"Kiosk,1,20,4000,0,,,,",
+       {"1 standard 529.47 0,1,Small,shortcut,529.46,0.01",
+        "1 shortcut 529.46 1,1,Small,shortcut,529.46,0.00"}},
+      // Only Small; the unrounded totals differ but both show 276.33.
+      {"Shed,1,20,2000,0,,,,",
+       {"1 standard 276.33 1,1,Small,standard,276.33,0.00",
+        "1 shortcut 276.33 0,1,Small,standard,276.33,0.00"}},
+      // A refused row: the compared columns are empty too.
+      {"Broken,1,600,abc,0,,,,", {"   ,,,,,"}},
+      // Large against HLF at 744 hours in the month.
+      {"Mill,1,12000,5000000,0,,744,,",
+       {"3 standard 422435.97 1,3,Large,standard,422435.97,0.00",
+        "3 shortcut 422435.97 0,3,Large,standard,422435.97,0.00",
+        "4 hlf 480910.49 0,3,Large,standard,422435.97,58474.52"}},
+  };
+  std::string input = std::string(kHeader) + "\n";
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    input += c.row + "\n";
+    expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+  }
+  const CliRun run = Batch(data, input, {"--compare"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err, "torve batch: line 5: energy_kwh 'abc': a number was expected\n");
+  const std::vector<std::string> rows = Lines(run.out);
+  ASSERT_EQ(rows.size(), expected.size() + 1) << run.out;
+  EXPECT_EQ(rows[0], Lines(Batch(data, kHeader).out).at(0) +
+                         ",cheapest,best_rate,best_rate_name,best_method,best_total,saving");
+  std::vector<std::string> got;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::vector<std::string> fields = Fields(rows[i]);
+    ASSERT_EQ(fields.size(), 26u) << rows[i];
+    std::string compared = fields[20];
+    for (std::size_t f = 21; f < 26; ++f) compared += "," + fields[f];
+    got.push_back(fields[4] + " " + fields[6] + " " + fields[15] + " " + compared);
+    // The saving is the difference of the shown totals.
+    if (fields[18] != "ok") {
+      EXPECT_EQ(fields[18], "refused");
+      continue;
+    }
+    EXPECT_EQ(Cents(fields[25]), Cents(fields[15]) - Cents(fields[24])) << rows[i];
+  }
+  EXPECT_EQ(got, expected);
+
+  // The same rows as JSON Lines: "cheapest" and "best" added; a refused row
+  // stays as it is.
+  const CliRun json = Batch(data, input, {"--compare", "--format", "jsonl"});
+  const std::vector<std::string> objects = Lines(json.out);
+  ASSERT_EQ(objects.size(), expected.size());
+  const nlohmann::json first = nlohmann::json::parse(objects[1]);
+  EXPECT_EQ(first["cheapest"], false);
+  EXPECT_EQ(first["best"], nlohmann::json::parse("{\"rate\":2,\"rate_name\":\"Medium\","
+                                                 "\"method\":\"standard\",\"total\":600.36,"
+                                                 "\"saving\":51.73}"));
+  EXPECT_EQ(nlohmann::json::parse(objects[4])["best"]["method"], "shortcut");
+  EXPECT_EQ(nlohmann::json::parse(objects[5])["cheapest"], true);
+  const nlohmann::json refused = nlohmann::json::parse(objects[8]);
+  EXPECT_EQ(refused["status"], "refused");
+  EXPECT_FALSE(refused.contains("best"));
+  EXPECT_FALSE(refused.contains("cheapest"));
+  EXPECT_EQ(nlohmann::json::parse(objects[11])["best"]["saving"], 58474.52);
 }
 
 // A year of a bakery at 31 kW (Small or Medium) on Small, the standard method

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,23 @@ TEST(Compare, PricesEveryRateAndMethodAndFlagsTheCheapest) {
   EXPECT_EQ(choices[0]["reason"], "needs a billing demand of at most 31 kW");
   EXPECT_EQ(choices[6]["method"], "hlf");
   EXPECT_EQ(choices[6]["reason"], "needs a billing demand of at least 10000 kW");
+}
+
+// At 20 kW and 2,000 kWh both methods of Small show 276.33, though the
+// unrounded totals differ: the totals are compared as shown, so the first of
+// the equals is the cheapest, as on the F7 window.
+TEST(Compare, EqualShownTotalsAreEquals) {
+  SampleDirectory data;
+  const CliRun run = RunTorve(
+      {"compare", "--dir", data.path(), "--demand", "20", "--energy", "2000", "--format", "csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::istringstream rows(run.out);
+  std::string row;
+  std::getline(rows, row);
+  std::getline(rows, row);
+  EXPECT_EQ(row, "1,Small,standard,1,,276.33,0,14.0,1");
+  std::getline(rows, row);
+  EXPECT_EQ(row, "1,Small,shortcut,1,,276.33,0,14.0,0");
 }
 
 TEST(Curve, FormatsAndOutputFile) {
