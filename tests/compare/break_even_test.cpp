@@ -9,6 +9,7 @@
 #include "compare/bill_curve.h"
 #include "compare/crossing_search.h"
 #include "tests/compare/fixture_family.h"
+#include "tests/compare/sample_family.h"
 
 namespace torve {
 
@@ -21,6 +22,7 @@ namespace {
 using compare_testing::Customer;
 using compare_testing::FixtureRate;
 using compare_testing::Flat;
+using compare_testing::SampleFamily;
 using compare_testing::SetRate;
 using compare_testing::Settings;
 
@@ -205,6 +207,44 @@ TEST(BreakEvenEnergy, HandWorkedPairsMatchTheScanOfEveryEnergy) {
       EXPECT_EQ(found[i].cheaperFrom, c.expected[i].cheaperFrom) << c.name << " " << i;
     }
   }
+}
+
+// The sample family's pairs at the edges of their demand ranges, under both
+// methods (the shortcut prices from its own cells, by block and step of
+// energy and of demand), with tax and excess reactive or without: the search
+// against the scan of every energy.
+TEST(BreakEvenEnergy, SampleFamilyPairsUnderBothMethodsMatchTheScan) {
+  const SampleFamily sample;
+  const struct {
+    std::int32_t demandKw;
+    std::int16_t first;
+    std::int16_t second;
+    double taxPercent;
+    double rkva;
+  } cases[] = {
+      {30, RATE_SMALL, RATE_MEDIUM, 0, 0},
+      {31, RATE_SMALL, RATE_MEDIUM, 6, 4},
+      {500, RATE_MEDIUM, RATE_LARGE, 0, 0},
+      {525, RATE_MEDIUM, RATE_LARGE, 7.25, 40},
+  };
+  std::size_t found = 0;
+  for (const auto& c : cases) {
+    for (const std::int16_t method : {METHOD_STANDARD, METHOD_SHORTCUT}) {
+      SCOPED_TRACE(std::to_string(c.demandKw) + " kW, method " + std::to_string(method));
+      BillInputs inputs = Customer(c.demandKw);
+      inputs.taxPercent = c.taxPercent;
+      inputs.taxPercentText = std::to_string(c.taxPercent);
+      inputs.excessReactiveRkva = static_cast<float>(c.rkva);
+      inputs.excessReactiveText = std::to_string(c.rkva);
+      const ProgramSettings settings = sample.settings(method);
+      const std::vector<BreakEvenEnergy> search =
+          FindBreakEvens(sample.rates(), inputs, settings, c.first, c.second, method);
+      EXPECT_EQ(search,
+                ScannedBreakEvens(sample.rates(), inputs, settings, c.first, c.second, method));
+      found += search.size();
+    }
+  }
+  EXPECT_GT(found, 0u);  // the pairs do change order
 }
 
 // Large at a flat 0.06 dollars against HLF at 10000 kW, 720 hours: HLF bills

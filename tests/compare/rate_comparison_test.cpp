@@ -7,28 +7,14 @@
 #include <vector>
 
 #include "compare/cheapest_map.h"
-#include "rates/rate_family_loader.h"
 #include "tests/compare/fixture_family.h"
-#include "tests/support/test_program.h"
+#include "tests/compare/sample_family.h"
 
 namespace torve {
 namespace {
 
 using compare_testing::Customer;
-
-// The sample family of data/, loaded as the program loads it.
-struct SampleFamily : testing::TestProgram {
-  SampleFamily() {
-    directory.CopySampleData();
-    LoadRateFamily(program, "FILZR.DAT");
-  }
-  const RateData& rates() const { return program.rates; }
-  ProgramSettings settings(std::int16_t method = METHOD_STANDARD) const {
-    ProgramSettings s = program.settings;
-    s.calcMethod = method;
-    return s;
-  }
-};
+using compare_testing::SampleFamily;
 
 std::vector<std::int16_t> EligibleRates(const RateComparison& comparison) {
   std::vector<std::int16_t> rates;
