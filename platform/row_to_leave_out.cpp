@@ -6,13 +6,30 @@ namespace torve {
 
 namespace {
 
+// Code page 437's box-drawing characters, single and double lines (the block
+// characters after them are pictures, not frames).
+constexpr std::uint8_t kFirstFrameCharacter = 179;
+constexpr std::uint8_t kLastFrameCharacter = 218;
+
 bool IsBlank(std::uint8_t character) {
   return character == ' ' || character == 0 || character == 255;
+}
+
+bool IsFrameLine(std::uint8_t character) {
+  return character >= kFirstFrameCharacter && character <= kLastFrameCharacter;
 }
 
 bool RowIsBlank(const VideoMemory& video, int row) {
   for (int column = 1; column <= kScreenColumns; ++column) {
     if (!IsBlank(video.At(row, column).character)) return false;
+  }
+  return true;
+}
+
+bool RowIsFrameOnly(const VideoMemory& video, int row) {
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    const std::uint8_t character = video.At(row, column).character;
+    if (!IsBlank(character) && !IsFrameLine(character)) return false;
   }
   return true;
 }
@@ -35,7 +52,11 @@ int RowToLeaveOut(const VideoMemory& video, int cursorRow, int previous) {
       farthestBlank = row;
     }
   }
-  return farthestBlank != 0 ? farthestBlank : farthest;
+  if (farthestBlank != 0) return farthestBlank;
+  for (const int edge : {1, kScreenRows}) {
+    if (edge != cursorRow && RowIsFrameOnly(video, edge)) return edge;
+  }
+  return farthest;
 }
 
 }  // namespace torve

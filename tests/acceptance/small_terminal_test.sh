@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program at 80 x 24, the size most terminal emulators open at: a
-# whole quote down to its total, the print menu and the help pages, each
-# readable and working, under tmux-256color in UTF-8 and screen in the C locale.
+# whole quote down to its total, the print menu, every help page, the rate
+# comparison and the chart, each readable and working, under tmux-256color in
+# UTF-8 and screen in the C locale.
 # Arguments: the torve binary and the source directory.
 source "$(dirname "$0")/lib.sh"
 torve="$(realpath "$1")"
@@ -40,13 +41,36 @@ quote_print_and_help() {
   send_keys Escape
   wait_for_gone "PRINT MENU" || return 1
 
+  # Every help page, its heading, text and page line.
   send_keys F1
-  wait_for_text "of 7" || return 1
-  wait_for_text "ESC:" || return 1
-  send_keys PageDown
-  wait_for_text "PAGE 2" || { show_screen >&2; return 1; }
+  local page=1 heading
+  for heading in "INDEX:" "OVERVIEW:" "RUNNING THE PROGRAM:" "SETTING UP THE OPTIONS:" \
+    "ENTERING DATA:" "PRINTING OUT THE RESULTS:" "CREDITS:"; do
+    wait_for_text "PAGE $page of 7" || return 1
+    screen="$(capture)"
+    for text in "HELP and PROGRAM INFORMATION" "$heading" "ESC: QUIT"; do
+      grep -qF -- "$text" <<<"$screen" || { echo "page $page: missing $text" >&2; return 1; }
+    done
+    ((page < 7)) && send_keys Space
+    page=$((page + 1))
+  done
   send_keys Escape
   wait_for_gone "of 7" || return 1
+  wait_for_text "Total Bill" || return 1
+
+  # The rate comparison and the chart, down to its hours-use axis.
+  send_keys F7
+  wait_for_text "RATE COMPARISON" || return 1
+  wait_for_text "ESC: close" || return 1
+  send_keys Escape
+  wait_for_gone "RATE COMPARISON" || return 1
+  send_keys F9
+  wait_for_text "Average cost" || return 1
+  wait_for_row 24 "        0      100    200" || return 1
+  # The axis line: a box-drawing corner, or its VT100 line-drawing letter.
+  [[ "$(row 23)" == "       "[└m]* ]] || { show_screen >&2; return 1; }
+  send_keys Escape
+  wait_for_gone "Average cost" || return 1
   wait_for_text "Total Bill"
 }
 
