@@ -38,7 +38,6 @@ constexpr int kFirstLineRow = kTop + 2;
 constexpr int kCheapestRow = 20;
 constexpr int kFirstPairRow = 21;
 constexpr std::size_t kPairRows = 2;
-constexpr std::size_t kMoreRoom = 10;  // ", +N more"
 constexpr int kKeysRow = kBottom + 1;
 
 // Columns of an option line, counted from the text's first column.
@@ -269,8 +268,27 @@ class ComparisonWindow {
     return true;
   }
 
-  // The pairs' texts in at most kPairRows lines: a pair goes on where the last
-  // one ends, wrapping onto the next line; what does not fit is counted.
+  // One line of the pairs' texts: a heading (or the indent of a wrapped line)
+  // and the break-even energies that follow it.
+  struct PairLine {
+    std::string start;
+    std::vector<std::string> items;
+    bool wraps = false;  // the pair goes on on the next line
+    std::string Text(std::size_t hidden = 0) const {
+      std::string text = start;
+      for (std::size_t i = 0; i < items.size(); ++i) text += (i == 0 ? " " : ", ") + items[i];
+      if (hidden > 0) {
+        text += (items.empty() ? " +" : ", +") + std::to_string(hidden) + " more";
+      } else if (wraps) {
+        text += ",";
+      }
+      return text;
+    }
+  };
+
+  // The pairs' texts in at most kPairRows lines, each pair from the start of
+  // a line and wrapping onto the next; the last line counts the energies of
+  // every pair that does not fit.
   std::vector<std::string> PairLines() const {
     const std::vector<PairText> texts = PairTexts();
     if (texts.empty()) {
@@ -279,28 +297,34 @@ class ComparisonWindow {
                         " kW."
                   : std::string("Break-even: none, the cheaper rate stays the same up to 744 h.")};
     }
-    std::vector<std::string> lines;
-    for (std::size_t t = 0; t < texts.size() && lines.size() < kPairRows; ++t) {
-      const PairText& text = texts[t];
-      std::string line = text.heading;
-      for (std::size_t i = 0; i < text.items.size(); ++i) {
-        const bool lastRow = lines.size() + 1 == kPairRows;
-        const std::size_t moreRoom = lastRow && i + 1 < text.items.size() ? kMoreRoom : 0;
-        const std::string item = (i == 0 ? " " : ", ") + text.items[i];
-        if (line.size() + item.size() + moreRoom <= kTextWidth) {
-          line += item;
+    std::vector<PairLine> lines;
+    std::size_t total = 0;
+    for (const PairText& text : texts) {
+      lines.push_back({text.heading, {}, false});
+      for (const std::string& item : text.items) {
+        ++total;
+        PairLine& line = lines.back();
+        if (line.items.empty() || line.Text().size() + 2 + item.size() <= kTextWidth) {
+          line.items.push_back(item);
           continue;
         }
-        if (lastRow) {
-          line += ", +" + std::to_string(text.items.size() - i) + " more";
-          break;
-        }
-        lines.push_back(line + ",");
-        line = "  " + text.items[i];
+        line.wraps = true;
+        lines.push_back({" ", {item}, false});  // indented by two with the item's blank
       }
-      lines.push_back(line);
     }
-    return lines;
+    if (lines.size() > kPairRows) lines.resize(kPairRows);
+    std::size_t shown = 0;
+    for (const PairLine& line : lines) shown += line.items.size();
+    PairLine& last = lines.back();
+    while (shown < total && !last.items.empty() && last.Text(total - shown).size() > kTextWidth) {
+      last.items.pop_back();
+      --shown;
+    }
+    std::vector<std::string> rows;
+    for (const PairLine& line : lines) {
+      rows.push_back(&line == &last ? line.Text(total - shown) : line.Text());
+    }
+    return rows;
   }
 
   void DrawList() {

@@ -100,6 +100,17 @@ TEST(ComparisonWindow, MarksTheMinimumBillAndTellsWhenOneRateIsAllowed) {
   EXPECT_EQ(one.Line(21), Padded("Break-even: none, one rate only for 5 kW.", Worksheet::kWidth));
 }
 
+// With 7 RKVA the shortcut's second break-even lies a kWh above the
+// standard's, so the pair is told per method; what does not fit the two
+// lines is counted, not dropped.
+TEST(ComparisonWindow, BreakEvensBeyondItsTwoLinesAreCounted) {
+  Worksheet w(std::string(kSmallCustomer) + "7{Enter}{F7}");
+  EXPECT_EQ(w.program.inputs.excessReactiveRkva, 7);
+  EXPECT_EQ(w.Line(21),
+            Padded("Small/Medium standard: Small from 470 kWh (15.7 h),", Worksheet::kWidth));
+  EXPECT_EQ(w.Line(22), Padded("  Medium from 1,777 kWh (59.2 h), +2 more", Worksheet::kWidth));
+}
+
 // Which line is chosen: the row whose text carries the chosen colours.
 int ChosenRow(const Worksheet& w) {
   for (int row = 13; row <= 19; ++row) {
