@@ -1,15 +1,40 @@
 #include "chart/chart_of_inputs.h"
 
+#include "compare/break_even.h"
 #include "engine/bill_engine.h"
 #include "engine/rate_eligibility.h"
 #include "platform/runtime_error.h"
 
 namespace torve {
 
+namespace {
+
+// The break-even energies of every pair of the allowed rates under the
+// method in force. A pair whose bills cannot all be priced has none: its
+// curves show the gaps.
+std::vector<ChartBreakEven> BreakEvensOf(const RateData& rates, const BillInputs& customer,
+                                         const ProgramSettings& settings,
+                                         const AllowedRates& allowed) {
+  std::vector<ChartBreakEven> found;
+  for (std::int16_t first = allowed.lowest; first <= allowed.highest; ++first) {
+    for (std::int16_t second = first + 1; second <= allowed.highest; ++second) {
+      try {
+        for (const BreakEvenEnergy& breakEven :
+             FindBreakEvens(rates, customer, settings, first, second, settings.calcMethod)) {
+          found.push_back({first, second, breakEven.energyKwh});
+        }
+      } catch (const RuntimeError&) {
+      }
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
 ChartModel ChartOfInputs(const RateData& rates, const BillInputs& inputs,
                          const ProgramSettings& settings,
-                         const std::array<std::string, 11>& rateNames, ChartQuantity quantity,
-                         const std::vector<ChartBreakEven>& breakEvens) {
+                         const std::array<std::string, 11>& rateNames, ChartQuantity quantity) {
   const BillInputs customer = NormalisedInputs(inputs);
   const AllowedRates allowed = AllowedRatesFor(customer.billingDemandKw);
 
@@ -22,7 +47,7 @@ ChartModel ChartOfInputs(const RateData& rates, const BillInputs& inputs,
   }
   request.customerRate = customer.selectedRate;
   request.customerEnergyKwh = customer.energyKwh;
-  request.breakEvens = breakEvens;
+  request.breakEvens = BreakEvensOf(rates, customer, settings, allowed);
 
   BillInputs priced = customer;
   const ChartBill bill = [&](std::int16_t rate, std::int32_t energyKwh) -> std::optional<double> {

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string>
-#include <vector>
 
 #include "chart/chart_model.h"
 #include "state/bill_inputs.h"
@@ -13,11 +12,11 @@ namespace torve {
 
 // The chart of a customer: every rate that the billing demand allows, priced
 // by the engine at the other inputs and the method in force; the customer's
-// point is the inputs' own energy on their selected rate. rateNames gives the
-// legend's names by rate number.
+// point is the inputs' own energy on their selected rate; the break-even
+// points are the search's energies of each pair of those rates under the
+// method in force. rateNames gives the legend's names by rate number.
 ChartModel ChartOfInputs(const RateData& rates, const BillInputs& inputs,
                          const ProgramSettings& settings,
-                         const std::array<std::string, 11>& rateNames, ChartQuantity quantity,
-                         const std::vector<ChartBreakEven>& breakEvens = {});
+                         const std::array<std::string, 11>& rateNames, ChartQuantity quantity);
 
 }  // namespace torve

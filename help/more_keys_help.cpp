@@ -18,8 +18,9 @@ constexpr std::array<Page, 2> kPages = {{
      "and method, PGDN or TAB shows the cheapest-rate map,",
      "ESC or F10 closes without changing anything."},
     {"MORE WORKSHEET KEYS:", "F7       Rate comparison, break-even energies, rate map",
+     "F9       Chart of every rate's cost against hours use",
      "F5       Save the options and the customer's name",
-     "Ctrl+F4  Average-cost table into the file kw<demand>", "", ""},
+     "Ctrl+F4  Average-cost table into the file kw<demand>", ""},
 }};
 
 }  // namespace

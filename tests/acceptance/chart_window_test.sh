@@ -24,7 +24,8 @@ average_cost_then_total_bill() {
   chart_of_thirty_kw tmux-256color C.UTF-8 || return 1
   row 10 | grep -qF "at 30 kW, standard method" &&
     row 11 | grep -qF "Small" && row 12 | grep -qF "Medium" &&
-    row 25 | grep -qF "0      100    200" && capture | grep -qF "customer" || return 1
+    row 25 | grep -qF "0      100    200" && capture | grep -qF "customer" &&
+    capture | grep -qF "X  break-even" || return 1
   # Half blocks of the curves, and the axis on the left.
   capture | grep -q "▀" && row 24 | grep -qF "└┴" || return 1
   send_keys Tab

@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/start_program.h"
+#include "chart/chart_of_inputs.h"
+#include "chart/text_chart.h"
+#include "compare/break_even.h"
+#include "engine/bill_engine.h"
+#include "engine/rate_eligibility.h"
+#include "state/constants.h"
 #include "tests/app/sample_worksheet.h"
 #include "tests/support/test_program.h"
 
@@ -17,11 +25,10 @@ using testing::FullRow;
 using testing::SeenRow;
 using testing::TestProgram;
 
-// The sample family at 30 kW, where Small and Medium are both allowed, on
-// the worksheet with the keys spent; the chart is then opened on its own.
-struct ThirtyKw : app_testing::SampleWorksheet {
-  explicit ThirtyKw(std::int16_t monitorType)
-      : SampleWorksheet("{Enter}30{Enter}{Enter}5000{Enter}5{Enter}6{Enter}") {
+// The sample family on the worksheet with the keys spent; the chart is then
+// opened on its own.
+struct ChartedWorksheet : app_testing::SampleWorksheet {
+  ChartedWorksheet(std::string_view keys, std::int16_t monitorType) : SampleWorksheet(keys) {
     program.settings.monitorType = monitorType;
   }
   // Opens the chart with these keys and keeps the screen as it was at each
@@ -41,6 +48,13 @@ struct ThirtyKw : app_testing::SampleWorksheet {
     return Run([&] { ShowChartWindow(program); });
   }
   std::vector<VideoMemory> waits;
+};
+
+constexpr std::string_view kThirtyKw = "{Enter}30{Enter}{Enter}5000{Enter}5{Enter}6{Enter}";
+
+// At 30 kW Small and Medium are both allowed.
+struct ThirtyKw : ChartedWorksheet {
+  explicit ThirtyKw(std::int16_t monitorType) : ChartedWorksheet(kThirtyKw, monitorType) {}
 };
 
 [[maybe_unused]]  // A row's attributes as letters: "." text, "y" yellow (title, Medium), "g"
@@ -100,13 +114,13 @@ TEST(ChartWindow, AverageCostAndTotalBillInColour) {
        "...........?y.....................................................gg............"},
       {"       │   ▀█                                                     ██ Medium     ",
        "...........gy.....................................................yy............"},
-      {"       │     █▄▄                                                                ",
-       ".............ygg................................................................"},
-      {"     14┤      ▀▄▀▀▀▄▄■▄                                           ■  customer   ",
-       "..............yygggggmg...........................................m............."},
-      {"       │        ▀▄▄    ▀▀▀▄▄▄▄▄                                      at 167 h   ",
-       "................yyy....gggggggg................................................."},
-      {"       │           ▀▀▄▄▄       ▀▀▀▀▀▀▀▀▄▄▄▄▄▄▄▄                                 ",
+      {"       │     X▄▄                                                                ",
+       ".............Wgg................................................................"},
+      {"     14┤      ▀▄▀▀▀▄▄■▄                                           X  break-even ",
+       "..............yygggggmg...........................................W............."},
+      {"       │        ▀▄▄    ▀▀▀▄▄▄▄▄                                   ■  customer   ",
+       "................yyy....gggggggg...................................m............."},
+      {"       │           ▀▀▄▄▄       ▀▀▀▀▀▀▀▀▄▄▄▄▄▄▄▄                      at 167 h   ",
        "...................yyyyy.......gggggggggggggggg................................."},
       {"     12┤                ▀▀▄▄                   ▀▀▀▀▀▀▀▀▀▀▀▀▄▄▄▄▄▄               ",
        "........................yyyy...................gggggggggggggggggg..............."},
@@ -137,11 +151,11 @@ TEST(ChartWindow, AverageCostAndTotalBillInColour) {
        "..................................................................yy............"},
       {"   2500┤                                                   ▄▄▄▀▀▀               ",
        "...........................................................gggggg..............."},
-      {"       │                                             ▄▄▄▀▀▀       ■  customer   ",
-       ".....................................................gggggg.......m............."},
-      {"   2000┤                                       ▄▄▄▀▀▀    ▄▄▄▄▄▀▀▀    at 167 h   ",
-       "...............................................gggggg....yyyyyyyy..............."},
-      {"       │                                  ▄▄▄▀▀   ▄▄▄▀▀▀▀                       ",
+      {"       │                                             ▄▄▄▀▀▀       X  break-even ",
+       ".....................................................gggggg.......W............."},
+      {"   2000┤                                       ▄▄▄▀▀▀    ▄▄▄▄▄▀▀▀ ■  customer   ",
+       "...............................................gggggg....yyyyyyyy.m............."},
+      {"       │                                  ▄▄▄▀▀   ▄▄▄▀▀▀▀            at 167 h   ",
        "..........................................ggggg...yyyyyyy......................."},
       {"   1500┤                            ▄▄▄▀▀▀▄▄▄▄▀▀▀▀                              ",
        "....................................ggggggyyyyyyyy.............................."},
@@ -153,10 +167,10 @@ TEST(ChartWindow, AverageCostAndTotalBillInColour) {
        ".....................my??yyy...................................................."},
       {"    500┤        ▄▄▀▀▀▀                                                          ",
        "................gy?yyy.........................................................."},
-      {"       │   ▄▄▄▀▀▀                                                               ",
-       "...........yyyyyy..............................................................."},
-      {"      0┤▀▀▀                                                                     ",
-       "........?yy....................................................................."},
+      {"       │   ▄▄X▀▀▀                                                               ",
+       "...........yyWyyy..............................................................."},
+      {"      0┤▀X▀                                                                     ",
+       "........?Wy....................................................................."},
       {"       └┴───────┴──────┴───────┴──────┴───────┴──────┴───────┴───               ",
        "................................................................................"},
       {"        0      100    200     300    400     500    600     700   hours use     ",
@@ -173,13 +187,13 @@ TEST(ChartWindow, MarksWithoutColours) {
        "................................................................................"},
       {"       │   +*                                                     ** Medium     ",
        "................................................................................"},
-      {"       │     *++                                                                ",
-       "................................................................................"},
-      {"     14┤      **+++++■+                                           ■  customer   ",
+      {"       │     X++                                                                ",
+       ".............W.................................................................."},
+      {"     14┤      **+++++■+                                           X  break-even ",
        ".....................W............................................W............."},
-      {"       │        ***    ++++++++                                      at 167 h   ",
-       "................................................................................"},
-      {"       │           *****       ++++++++++++++++                                 ",
+      {"       │        ***    ++++++++                                   ■  customer   ",
+       "..................................................................W............."},
+      {"       │           *****       ++++++++++++++++                      at 167 h   ",
        "................................................................................"},
       {"     12┤                ****                   ++++++++++++++++++               ",
        "................................................................................"},
@@ -234,6 +248,73 @@ TEST(ChartWindow, AnyOtherKeyClosesOnTheWorksheetAsBefore) {
     }
     EXPECT_EQ(t.program.state.lastKey, KEY_ESCAPE) << key;
     EXPECT_EQ(t.console.cursorVisible(), cursorShown) << key;
+  }
+}
+
+// Each break-even energy of the search marked at its cell, on the lower rate's
+// curve, and no other cell marked: Small and Medium at 30 kW under either
+// method (two energies, the first above the average-cost chart), Large and
+// HLF at 12000 kW.
+TEST(ChartWindow, BreakEvensAtTheSolversCells) {
+  struct Case {
+    std::string_view keys;
+    std::int16_t method;
+    std::size_t breakEvens;
+  };
+  const Case kCases[] = {
+      {kThirtyKw, METHOD_STANDARD, 2},
+      {kThirtyKw, METHOD_SHORTCUT, 2},
+      {"{Enter}12000{Enter}{Enter}3600000{Enter}0{Enter}6{Enter}", METHOD_STANDARD, 1},
+  };
+  for (const Case& c : kCases) {
+    ChartedWorksheet t(c.keys, MONITOR_COLOUR);
+    t.program.settings.calcMethod = c.method;
+    t.Chart("{Tab}");
+    ASSERT_EQ(t.waits.size(), 2u);
+    const BillInputs inputs = NormalisedInputs(t.program.inputs);
+    const AllowedRates allowed = AllowedRatesFor(inputs.billingDemandKw);
+    std::vector<BreakEvenEnergy> found;
+    for (std::int16_t a = allowed.lowest; a <= allowed.highest; ++a) {
+      for (std::int16_t b = a + 1; b <= allowed.highest; ++b) {
+        for (const BreakEvenEnergy& e :
+             FindBreakEvens(t.program.rates, inputs, t.program.settings, a, b, c.method)) {
+          found.push_back(e);
+        }
+      }
+    }
+    ASSERT_EQ(found.size(), c.breakEvens) << c.keys;
+    int screen = 0;
+    for (const ChartQuantity quantity : {ChartQuantity::kAverageCost, ChartQuantity::kTotalBill}) {
+      SCOPED_TRACE(std::string(c.keys) + " method " + std::to_string(c.method) + " chart " +
+                   std::to_string(screen));
+      const ChartModel model = ChartOfInputs(t.program.rates, t.program.inputs, t.program.settings,
+                                             t.program.state.rateNames, quantity);
+      std::set<std::pair<int, int>> expected;
+      for (const BreakEvenEnergy& e : found) {
+        BillInputs priced = inputs;
+        priced.selectedRate = e.firstRate;
+        priced.energyKwh = e.energyKwh;
+        const double value = *ChartValue(
+            quantity, ComputeBill(t.program.rates, priced, t.program.settings).payableTotal,
+            e.energyKwh);
+        const PlotHeight height = PlotHeightOfValue(value, model.valueAxis);
+        if (height.place != PlotHeight::Place::kOn) continue;
+        expected.insert({ScreenRowOfSubrow(height.subrow),
+                         TEXT_PLOT_FIRST_COLUMN + PlotColumnOfHours(e.hoursUse)});
+      }
+      std::set<std::pair<int, int>> marked;
+      for (int row = TEXT_PLOT_FIRST_ROW; row < TEXT_PLOT_FIRST_ROW + TEXT_PLOT_ROWS; ++row) {
+        for (int column = TEXT_PLOT_FIRST_COLUMN;
+             column < TEXT_PLOT_FIRST_COLUMN + TEXT_PLOT_COLUMNS; ++column) {
+          if (t.waits[static_cast<std::size_t>(screen)].At(row, column).character == 'X') {
+            marked.insert({row, column});
+          }
+        }
+      }
+      EXPECT_EQ(marked, expected);
+      EXPECT_FALSE(expected.empty());
+      ++screen;
+    }
   }
 }
 

@@ -240,7 +240,8 @@ TEST(ComparisonWindow, F1ShowsItsHelpAndReturnsToTheWindow) {
   Worksheet keys(std::string(kSmallCustomer) + "{F7}{Down}{F1}{Space}");
   EXPECT_EQ(keys.Text(13, 12, 20), "MORE WORKSHEET KEYS:");
   EXPECT_EQ(keys.Text(14, 12, 55), "F7       Rate comparison, break-even energies, rate map");
-  EXPECT_EQ(keys.Text(16, 12, 52), "Ctrl+F4  Average-cost table into the file kw<demand>");
+  EXPECT_EQ(keys.Text(15, 12, 53), "F9       Chart of every rate's cost against hours use");
+  EXPECT_EQ(keys.Text(17, 12, 52), "Ctrl+F4  Average-cost table into the file kw<demand>");
   Worksheet back(std::string(kSmallCustomer) + "{F7}{Down}{F1}{Esc}");
   EXPECT_EQ(back.Line(11).substr(0, 15), "RATE COMPARISON");
   EXPECT_EQ(ChosenRow(back), 14);

@@ -74,11 +74,13 @@ TEST(PrintPdf, WritingErrorsShowTheFileWindows) {
     const char* headline;
     bool fullDisk;
     bool readOnly;
+    bool planted;  // a symbolic link at the name, leading to another file
   };
   const Case kCases[] = {
-      {"nosuch\\bill", "BAD FILE NAME OR DIRECTORY", false, false},
-      {"bill", "DISK FULL", true, false},
-      {"locked\\bill", "PERMISSION DENIED", false, true},
+      {"nosuch\\bill", "BAD FILE NAME OR DIRECTORY", false, false, false},
+      {"bill", "DISK FULL", true, false, false},
+      {"locked\\bill", "PERMISSION DENIED", false, true, false},
+      {"bill", "PERMISSION DENIED", false, false, true},
   };
   for (const Case& c : kCases) {
     rlimit limit{};
@@ -95,6 +97,11 @@ TEST(PrintPdf, WritingErrorsShowTheFileWindows) {
         // The superuser writes anyway.
         enforced = !std::ofstream(locked / "probe");
       }
+      if (c.planted) {
+        s.directory.Write("VICTIM", "kept");
+        std::filesystem::create_symlink(s.directory.path() / "VICTIM",
+                                        s.directory.path() / "BILL.PDF");
+      }
       if (c.fullDisk) {
         limit.rlim_cur = 4096;
         setrlimit(RLIMIT_FSIZE, &limit);
@@ -105,6 +112,9 @@ TEST(PrintPdf, WritingErrorsShowTheFileWindows) {
     if (!enforced) continue;
     EXPECT_EQ(w.errorHeadline, c.headline) << c.name;
     EXPECT_EQ(w.Text(11, 3, 14), "1. Base Charge") << c.name;
+    if (c.planted) {
+      EXPECT_EQ(w.directory.Read("VICTIM"), "kept");
+    }
   }
 }
 

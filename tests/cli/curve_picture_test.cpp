@@ -33,17 +33,36 @@ std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
   return value;
 }
 
+// The legend names every rate the demand allows: one, two with their
+// break-even, the largest pair.
 TEST(CurvePicture, SvgIsXmlAndNamesEveryRate) {
-  TempDirectory data;
-  data.CopySampleData();
-  const std::string path = (data.path() / "curve.svg").string();
-  const CliRun run = RunTorve(Curve(data, "svg", path));
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(Shell("xmllint --noout '" + path + "'"), 0);
-  const std::string svg = data.Read("curve.svg");
-  EXPECT_NE(svg.find("<desc>Legend: Small, Medium, customer</desc>"), std::string::npos);
-  EXPECT_NE(svg.find("<title>Average cost at 30 kW for Sample Customer</title>"),
-            std::string::npos);
+  struct Case {
+    const char* demand;
+    const char* energy;
+    const char* legend;
+  };
+  const Case kCases[] = {
+      {"5", "100", "Legend: Small, customer"},
+      {"30", "5000", "Legend: Small, Medium, break-even, customer"},
+      {"12000", "3600000", "Legend: Large, HLF, break-even, customer"},
+  };
+  for (const Case& c : kCases) {
+    TempDirectory data;
+    data.CopySampleData();
+    const std::string path = (data.path() / "curve.svg").string();
+    const CliRun run = RunTorve({"curve", "--dir", data.path().string(), "--demand", c.demand,
+                                 "--energy", c.energy, "--format", "svg", "-o", path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Read back as XML: the description and the title of the parsed picture.
+    const std::string query =
+        "xmllint --xpath \"concat(string(//*[local-name()='desc']), '|', "
+        "string(//*[local-name()='title']))\" '" +
+        path + "' > '" + path + ".txt'";
+    ASSERT_EQ(Shell(query), 0) << c.demand;
+    EXPECT_EQ(data.Read("curve.svg.txt"),
+              std::string(c.legend) + "|Average cost at " + c.demand + " kW for Sample Customer\n")
+        << c.demand;
+  }
 }
 
 TEST(CurvePicture, PngHasTheSizeAskedFor) {
