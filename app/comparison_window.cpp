@@ -221,7 +221,12 @@ class ComparisonWindow {
     std::string line =
         std::string(1, kCheapestMark) + " Cheapest: " + OptionName(Option(comparison_.cheapest));
     if (comparison_.cheapest == comparison_.selected) return line + ", the rate selected";
-    return line + ", saves " + DollarsText(comparison_.savingCents) + " on the rate selected";
+    // The worksheet's own bill may equal the cheapest, or be lower under a
+    // method of DEFAULT.DAT that is neither (its minimum bill).
+    const std::int64_t saving = comparison_.savingCents;
+    if (saving == 0) return line + ", the same as the rate selected";
+    if (saving < 0) return line + ", " + DollarsText(-saving) + " more than the rate selected";
+    return line + ", saves " + DollarsText(saving) + " on the rate selected";
   }
 
   // "Small/Medium standard:" and its break-even energies, the standard and

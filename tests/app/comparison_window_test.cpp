@@ -27,9 +27,11 @@ constexpr std::string_view kMonochromeDefaults =
 
 // A program started on the sample family, run until its keys are spent.
 struct Worksheet : TestProgram {
-  explicit Worksheet(std::string_view keys, bool monochrome = false) {
+  explicit Worksheet(std::string_view keys, bool monochrome = false,
+                     std::string_view defaults = {}) {
     directory.CopySampleData();
     if (monochrome) directory.Write("DEFAULT.DAT", kMonochromeDefaults);
+    if (!defaults.empty()) directory.Write("DEFAULT.DAT", defaults);
     Keys(keys);
     Run([&] { StartProgram(program); });
   }
@@ -109,6 +111,33 @@ TEST(ComparisonWindow, BreakEvensBeyondItsTwoLinesAreCounted) {
   EXPECT_EQ(w.Line(21),
             Padded("Small/Medium standard: Small from 470 kWh (15.7 h),", Worksheet::kWidth));
   EXPECT_EQ(w.Line(22), Padded("  Medium from 1,777 kWh (59.2 h), +2 more", Worksheet::kWidth));
+}
+
+// The saving line when the worksheet's own bill is no dearer than the
+// cheapest line: an equal total under the other method, or the minimum bill
+// that a method DEFAULT.DAT names but the worksheet does not know bills.
+TEST(ComparisonWindow, TellsWhenTheRateSelectedIsNoDearer) {
+  Worksheet same(std::string(kSmallCustomer) + "{F7}{Down}{Down}{Down}{Enter}{F7}");
+  EXPECT_EQ(same.Line(20), Padded("* Cheapest: Medium standard, the same as the rate selected",
+                                  Worksheet::kWidth));
+  std::string unknownMethod(kMonochromeDefaults);
+  unknownMethod.replace(unknownMethod.find("2=Shortcut\",1"), 13, "2=Shortcut\",3");
+  unknownMethod.replace(unknownMethod.find("B/W       \",2"), 13, "B/W       \",1");
+  Worksheet lower(std::string(kSmallCustomer) + "{F7}", false, unknownMethod);
+  EXPECT_EQ(lower.program.settings.calcMethod, 3);
+  // The worksheet bills the minimum bill, $197.99: Medium's $706.25 is $508.26 more.
+  const Worksheet sheet(kSmallCustomer, false, unknownMethod);
+  bool minimumBill = false;
+  for (int row = 10; row <= 25; ++row) {
+    const std::string text = sheet.Row(row);
+    if (text.find("Total Bill") != std::string::npos) {
+      minimumBill = text.find("$197.99") != std::string::npos;
+    }
+  }
+  EXPECT_TRUE(minimumBill);
+  EXPECT_EQ(lower.Line(20),
+            Padded("* Cheapest: Medium standard, $508.26 more than the rate selected",
+                   Worksheet::kWidth));
 }
 
 // Which line is chosen: the row whose text carries the chosen colours.
