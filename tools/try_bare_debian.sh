@@ -55,15 +55,19 @@ cat >"$root/home/user/try.sh" <<SCRIPT
 set -x
 cd /home/user/torve
 ${lines[0]}
-echo "first line ended with status \$?"
-git_status=\$(find . -newer /home/user/try.sh -not -path './build*' -type f)
-echo "files changed outside build/: \${git_status:-none}"
+first=\$?
+echo "first line ended with status \$first"
+changed=\$(find . -newer /home/user/try.sh -not -path './build*' -type f)
+echo "files changed outside build/: \${changed:-none}"
 ${lines[1]}
-echo "second line ended with status \$?"
+second=\$?
+echo "second line ended with status \$second"
+[ "\$first" -eq 0 ] && [ "\$second" -eq 0 ] && [ -z "\$changed" ]
 SCRIPT
-# Python stands in for a terminal: a pseudo-terminal of 80 x 25 that sends F10
-# (quit) once the worksheet has had time to come up. The
-# chroot has no python, so it runs here and the shell inside runs under it.
+# Python stands in for a terminal: a pseudo-terminal of 80 x 24, the size most
+# terminal emulators open at, that sends F10 (quit) once the worksheet has had
+# time to come up, and says whether its bill was drawn. The chroot has no
+# python, so it runs here and the shell inside runs under it.
 python3 - "$root" <<'PYTHON'
 import fcntl, os, pty, select, struct, sys, termios, time
 root = sys.argv[1]
@@ -73,34 +77,49 @@ if pid == 0:
     os.environ.update(PATH="/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin",
                       HOME="/root", TERM="xterm", LANG="C.UTF-8")
     os.execvp("chroot", ["chroot", root, "bash", "/home/user/try.sh"])
-fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-seen = b""
-quit_sent = False
+fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+screen = None        # what the calculator drew, from its start until F10
+quit_at = None       # when F10 is due
+worksheet_shown = False
+after_quit = False
 while True:
-    ready, _, _ = select.select([fd], [], [], 1.0)
-    if ready:
-        try:
-            data = os.read(fd, 65536)
-        except OSError:
-            break
-        if not data:
-            break
-        seen = (seen + data)[-4096:]
-        if not quit_sent and b"\x1b[?1049h" in data:
-            # The calculator took the terminal: give it time to draw, then F10.
-            time.sleep(3)
-            os.write(fd, b"\x1b[21~")
-            quit_sent = True
-            sys.stdout.write("\n[calculator started; F10 sent]\n")
-            continue
-        if not quit_sent:
-            sys.stdout.write(data.decode("utf-8", "replace"))
-        elif b"\x1b[?1049l" in data:
-            sys.stdout.write(data.split(b"\x1b[?1049l")[-1].decode("utf-8", "replace"))
-            quit_sent = None
-        elif quit_sent is None:
-            sys.stdout.write(data.decode("utf-8", "replace"))
+    timeout = 1.0 if quit_at is None else max(0.0, quit_at - time.monotonic())
+    ready, _, _ = select.select([fd], [], [], timeout)
+    if quit_at is not None and time.monotonic() >= quit_at:
+        worksheet_shown = b"Total Bill" in screen
+        os.write(fd, b"\x1b[21~")
+        quit_at = None
+        sys.stdout.write("\n[calculator started at 80 x 24; worksheet with its Total Bill shown: %s;"
+                         " F10 sent]\n" % ("yes" if worksheet_shown else "NO"))
         sys.stdout.flush()
+    if not ready:
+        continue
+    try:
+        data = os.read(fd, 65536)
+    except OSError:
+        break
+    if not data:
+        break
+    if screen is None and b"\x1b[?1049h" in data:
+        # The calculator took the terminal: give it time to draw, then F10.
+        head, _, screen = data.partition(b"\x1b[?1049h")
+        sys.stdout.write(head.decode("utf-8", "replace"))
+        quit_at = time.monotonic() + 3
+    elif quit_at is not None:
+        screen += data
+    elif not after_quit and screen is not None:
+        if b"\x1b[?1049l" in data:
+            data = data.split(b"\x1b[?1049l")[-1]
+            after_quit = True
+            sys.stdout.write(data.decode("utf-8", "replace"))
+    else:
+        sys.stdout.write(data.decode("utf-8", "replace"))
+    sys.stdout.flush()
 _, status = os.waitpid(pid, 0)
-sys.exit(os.waitstatus_to_exitcode(status))
+status = os.waitstatus_to_exitcode(status)
+if not worksheet_shown:
+    print("the calculator's worksheet was not shown", file=sys.stderr)
+    status = status or 1
+print("== both lines done, status %d" % status)
+sys.exit(status)
 PYTHON
