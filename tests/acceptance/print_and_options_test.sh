@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program: the report printed to a file, an option changed and saved
-# with F5, the average-cost table written with Ctrl+F4, and F10.
+# with F5 on the options screen and on the worksheet, the average-cost table
+# written with Ctrl+F4 (each named in a note), and F10.
 # Arguments: the torve binary and the source directory.
 source "$(dirname "$0")/lib.sh"
 torve="$(realpath "$1")"
@@ -50,9 +51,24 @@ exports_the_average_cost_table() {
     ((SECONDS <= deadline)) || { echo "no complete kw250" >&2; return 1; }
     sleep 0.05
   done
-  sleep 0.2
+  # A note over the frame names the file; the bill stays as it was, and the
+  # next key takes the note away.
+  wait_for_text " Average-cost table written to $TORVE_WORK/kw250 " || return 1
   [ "$(capture | sed -n '10,25p')" = "$before" ] || { echo "the bill changed" >&2; return 1; }
+  send_keys Escape
+  wait_for_gone "Average-cost table written" || return 1
   head -c 12 "$TORVE_WORK/kw250" | grep -q '"KW=",250'
+}
+
+# F5 on the worksheet: DEFAULT.DAT written and named in a note until the next key.
+saves_the_defaults_from_the_worksheet() {
+  start_worksheet || return 1
+  send_text "Northgate Foods"
+  send_keys Enter F5
+  wait_for_text " Defaults saved in $TORVE_WORK/DEFAULT.DAT " || return 1
+  tr -d '\r' <"$TORVE_WORK/DEFAULT.DAT" | grep -qF '"Northgate Foods"' || return 1
+  send_keys Escape
+  wait_for_gone "Defaults saved in" && row 2 | grep -qF "> Northgate Foods"
 }
 
 quits_with_f10() {
@@ -65,6 +81,7 @@ quits_with_f10() {
 
 check "print to a file" prints_to_a_file
 check "an option saved with F5" saves_an_option
-check "Ctrl+F4 writes kw250" exports_the_average_cost_table
+check "Ctrl+F4 writes kw250 and names it" exports_the_average_cost_table
+check "F5 on the worksheet saves the defaults and names the file" saves_the_defaults_from_the_worksheet
 check "F10 quits" quits_with_f10
 finish

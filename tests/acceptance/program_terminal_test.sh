@@ -9,14 +9,26 @@ data="$(realpath "$2")/data"
 
 resize() { tmux_ resize-window -t "$TEST_SESSION" -x "$1" -y "$2"; }
 
+# Until the pane's window has rung its bell.
+rang() {
+  local deadline=$((SECONDS + WAIT_TIMEOUT))
+  until [ "$(pane_format '#{window_bell_flag}')" = 1 ]; do
+    ((SECONDS <= deadline)) || { echo "no bell" >&2; return 1; }
+    sleep 0.02
+  done
+}
+
 survives_a_resize() {
   start_worksheet && type_medium_bill || return 1
   local before
   before="$(capture)"
   resize 40 10
   wait_for_text "this one is 40 x 10." || return 1
-  # Keys typed while the screen is hidden ring and are dropped.
+  # Keys typed while the screen is hidden ring and are dropped. (tmux flags
+  # the bell of a window no client shows.)
+  [ "$(pane_format '#{window_bell_flag}')" = 0 ] || { echo "a bell before any key" >&2; return 1; }
   send_keys Enter
+  rang || return 1
   send_text 6
   send_keys Enter F10
   resize 80 25
