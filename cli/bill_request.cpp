@@ -12,6 +12,7 @@
 #include "engine/rate_eligibility.h"
 #include "options/defaults_file.h"
 #include "options/options_screen.h"
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/runtime_error.h"
 #include "screen/numeric_value.h"
@@ -224,7 +225,8 @@ BillRequest ResolveBillRequest(const BillOptions& options) {
   TakeNumberText("--tax", options.tax, FIELD_TAX_PERCENT, inputs.taxPercentText, inputs);
   TakeNumberText("--hours", options.hours, FIELD_HOURS_IN_MONTH, inputs.hoursInMonthText, inputs);
   const auto nameWidth = static_cast<std::size_t>(WorksheetFieldOf(FIELD_CUSTOMER_NAME).width);
-  if (options.customer.size() > nameWidth) {
+  // Names on the command line are UTF-8; the field counts characters.
+  if (Utf8ToCp437(options.customer).size() > nameWidth) {
     throw UsageError("--customer: the field takes at most " + std::to_string(nameWidth) +
                      " characters");
   }
@@ -256,7 +258,8 @@ BillRequest ResolveBillRequest(const BillOptions& options) {
     try {
       StoredDefaults stored = ReadStoredDefaults(files);
       if (!methodGiven) request.settings.calcMethod = stored.calcMethod;
-      inputs.customerName = std::move(stored.customerName);
+      // The command line speaks UTF-8; DEFAULT.DAT holds code page 437.
+      inputs.customerName = Cp437ToUtf8(stored.customerName);
     } catch (const RuntimeError& error) {
       if (error.number() != kErrorFileNotFound) throw;
     }

@@ -4,6 +4,7 @@
 
 #include "pictures/pdf_report.h"
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "state/working_state.h"
 
 namespace torve::cli {
@@ -17,9 +18,12 @@ void AddPdfOptions(CLI::App& command, PdfOptions& options) {
 
 std::string QuotePdf(const BillRequest& request, const PdfOptions& options) {
   ReportSubject subject;
+  // The report is typeset from the worksheet's code page 437; the command
+  // line's texts are UTF-8.
   subject.inputs = request.inputs;
+  subject.inputs.customerName = Utf8ToCp437(request.inputs.customerName);
   subject.settings = request.settings;
-  subject.servicePeriod = options.servicePeriod;
+  subject.servicePeriod = Utf8ToCp437(options.servicePeriod);
   subject.date = SystemClock().TodayText();
   subject.rateNames = WorkingState{}.rateNames;
   return PdfReport(request.family.rates, subject, PaperNamed(options.paper).value_or(Paper::kA4));

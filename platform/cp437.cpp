@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace torve {
 
@@ -154,6 +155,61 @@ std::string Cp437ToUtf8(std::string_view text) {
     }
   }
   return encoded;
+}
+
+namespace {
+
+// The character of a UTF-8 sequence at the start of text and its length;
+// nothing for a byte that starts none (stray, overlong, beyond U+10FFFF or
+// a surrogate).
+std::optional<std::pair<char32_t, std::size_t>> Utf8CharacterAt(std::string_view text) {
+  const auto lead = static_cast<std::uint8_t>(text[0]);
+  std::size_t length = 0;
+  char32_t character = 0;
+  if (lead < 0x80) return std::pair<char32_t, std::size_t>{lead, 1};
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    character = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    character = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    character = lead & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() < length) return std::nullopt;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<std::uint8_t>(text[i]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    character = character << 6 | (next & 0x3F);
+  }
+  constexpr char32_t kLeastOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (character < kLeastOfLength[length] || character > 0x10FFFF ||
+      (character >= 0xD800 && character <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  return std::pair<char32_t, std::size_t>{character, length};
+}
+
+}  // namespace
+
+std::string Utf8ToCp437(std::string_view text) {
+  std::string converted;
+  converted.reserve(text.size());
+  while (!text.empty()) {
+    const auto character = Utf8CharacterAt(text);
+    if (!character) {
+      converted += '?';
+      text.remove_prefix(1);
+      continue;
+    }
+    const std::optional<std::uint8_t> code = UnicodeToCp437(character->first);
+    converted += code ? static_cast<char>(*code) : '?';
+    text.remove_prefix(character->second);
+  }
+  return converted;
 }
 
 }  // namespace torve

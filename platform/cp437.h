@@ -24,6 +24,10 @@ std::uint8_t Cp437ToUpper(std::uint8_t code);
 // character the PC shows for it.
 std::string Cp437ToUtf8(std::string_view text);
 
+// UTF-8 text in code page 437: every character as its byte, and '?' for one
+// the code page lacks and for each byte that is no part of a UTF-8 character.
+std::string Utf8ToCp437(std::string_view text);
+
 // How a byte is shown where the terminal cannot encode its Unicode glyph: a
 // VT100 line-drawing character (its letter in the terminfo acsc string, such
 // as 'q' for a horizontal line), or 0 when there is none; and a plain ASCII

@@ -67,6 +67,24 @@ TEST(PrintPdf, F2WritesTheReportAsAPdfDocument) {
   EXPECT_EQ(w.errorHeadline, "");
 }
 
+// The worksheet's name is code page 437; the document's title and text are UTF-8.
+TEST(PrintPdf, TheTitleNamesTheCustomer) {
+  Worksheet w(std::string(kMediumBill) + "{F2}{Down}P{F2}", [](Worksheet& s) {
+    std::string defaults = s.directory.Read("DEFAULT.DAT");
+    defaults.replace(defaults.find("Sample Customer"), 15, "M\x81ller Gro\xE1handel");
+    s.directory.Write("DEFAULT.DAT", defaults);
+  });
+  const std::string path = (w.directory.path() / "TEMP.PDF").string();
+  EXPECT_EQ(std::system(("pdfinfo '" + path +
+                         "' | grep -q '^Title: *Analysis for M\u00FCller Gro\u00DFhandel$'")
+                            .c_str()),
+            0);
+  EXPECT_EQ(
+      std::system(("pdftotext '" + path + "' - | grep -qF 'M\u00FCller Gro\u00DFhandel'").c_str()),
+      0);
+  EXPECT_EQ(w.errorHeadline, "");
+}
+
 // Writing the document fails as writing the report file does, with its windows.
 TEST(PrintPdf, WritingErrorsShowTheFileWindows) {
   struct Case {

@@ -115,14 +115,46 @@ TEST(QuotePdf, HoldsTheItemsAndTotalsOfTheJsonQuote) {
   }
 }
 
+// The customer in the title metadata and the text, in UTF-8 whether the
+// name comes from DEFAULT.DAT (code page 437) or the command line (UTF-8);
+// the JSON quote and the chart's title name the same customer.
 TEST(QuotePdf, CustomerInTheTitleMetadata) {
-  TempDirectory data;
-  data.CopySampleData();
-  const std::string pdf = (data.path() / "q.pdf").string();
-  const CliRun run = RunTorve({"quote", "--dir", data.path().string(), "--customer", "Acme & Sons",
-                               "--format", "pdf", "-o", pdf});
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(Shell("pdfinfo '" + pdf + "' | grep -q '^Title: *Analysis for Acme & Sons$'"), 0);
+  struct Case {
+    const char* stored;  // DEFAULT.DAT's name, code page 437
+    const char* given;   // --customer, UTF-8
+    const char* shown;
+  };
+  const Case kCases[] = {
+      {"Sample Customer", "Acme & Sons", "Acme & Sons"},
+      {"M\x81ller Gro\xE1handel", "", "M\u00FCller Gro\u00DFhandel"},
+      {"Sample Customer", "J\u00FCrgen \u00D6l", "J\u00FCrgen \u00D6l"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.shown);
+    TempDirectory data;
+    data.CopySampleData();
+    std::string defaults = data.Read("DEFAULT.DAT");
+    defaults.replace(defaults.find("Sample Customer"), 15, c.stored);
+    data.Write("DEFAULT.DAT", defaults);
+    std::vector<std::string> arguments = {"--dir", data.path().string()};
+    if (*c.given != '\0') arguments.insert(arguments.end(), {"--customer", c.given});
+    auto run = [&](std::vector<std::string> command) {
+      command.insert(command.begin() + 1, arguments.begin(), arguments.end());
+      const CliRun done = RunTorve(command);
+      EXPECT_EQ(done.status, 0) << done.err;
+      return done;
+    };
+    const std::string pdf = (data.path() / "q.pdf").string();
+    run({"quote", "--format", "pdf", "-o", pdf});
+    EXPECT_EQ(Shell("pdfinfo '" + pdf + "' | grep -q '^Title: *Analysis for " + c.shown + "$'"), 0);
+    EXPECT_EQ(Shell("pdftotext '" + pdf + "' - | grep -qF '" + c.shown + "'"), 0);
+    EXPECT_EQ(nlohmann::json::parse(run({"quote", "--format", "json"}).out)["customer"], c.shown);
+    const std::string svg = (data.path() / "c.svg").string();
+    run({"curve", "--format", "svg", "-o", svg});
+    EXPECT_EQ(Shell("xmllint --xpath \"string(//*[local-name()='title'])\" '" + svg +
+                    "' | grep -qxF 'Average cost at 5 kW for " + c.shown + "'"),
+              0);
+  }
 }
 
 TEST(QuotePdf, UnknownPaperIsBadUsage) {

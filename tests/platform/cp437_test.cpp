@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 namespace torve {
 namespace {
@@ -46,6 +46,30 @@ TEST(Cp437Test, TypedCharactersOutsideTheCodePage) {
   EXPECT_EQ(UnicodeToCp437(U'\t'), 9);
   EXPECT_EQ(UnicodeToCp437(U'\u03B2'), 225);  // beta, on the PC the sharp s
   EXPECT_EQ(UnicodeToCp437(U'\u03BC'), 230);  // Greek mu, the micro sign
+}
+
+TEST(Cp437Test, Utf8TextInTheCodePage) {
+  struct Case {
+    std::string_view utf8;
+    std::string_view cp437;
+  };
+  const Case kCases[] = {
+      {"Sample Customer", "Sample Customer"},
+      {"M\u00FCller & S\u00F6hne", "M\x81ller & S\x94hne"},
+      {"\u00C9cole \u00A3 5\u00B0",
+       "\x90"
+       "cole \x9C 5\xF8"},
+      {"5 \u20AC, \u65E5", "5 ?, ?"},  // outside the code page
+      {"a\xFF" "b", "a?b"},               // no UTF-8
+      {"\xC3", "?"},                   // cut short
+      {"\xC0\xAF", "??"},              // overlong "/"
+      {"\xED\xA0\x80", "???"},         // a surrogate
+      {"", ""},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(Utf8ToCp437(c.utf8), c.cp437) << c.utf8;
+  std::string every;
+  for (int code = 1; code < 256; ++code) every += static_cast<char>(code);
+  EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(every)), every);
 }
 
 // In a locale without these glyphs the screen must still show lines, never blanks.
