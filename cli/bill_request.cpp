@@ -78,6 +78,20 @@ bool IsNumberText(std::string_view text) {
   return i == text.size();
 }
 
+// A text of digits alone, the commonest kind, reads as the whole number it
+// spells; short enough to be exact, it is what NumericValueWithGrouping gives.
+bool DigitsValue(std::string_view text, double& value) {
+  constexpr std::size_t kExactDigits = 15;
+  if (text.empty() || text.size() > kExactDigits) return false;
+  std::uint64_t whole = 0;
+  for (const char c : text) {
+    if (!IsDigit(c)) return false;
+    whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  value = static_cast<double>(whole);
+  return true;
+}
+
 // The family name of a catalogue file name: FILZR.DAT -> ZR.
 std::string FamilyNameOf(const std::string& catalogue) {
   const std::string upper = Upper(catalogue);
@@ -131,11 +145,15 @@ void TakeNumberText(std::string_view name, std::string_view text, std::int16_t f
   if (text.size() > width) {
     throw UsageError(quoted() + "the field takes at most " + std::to_string(width) + " characters");
   }
-  if (!IsNumberText(text)) throw UsageError(quoted() + "a number was expected");
-  if (NumericValueWithGrouping(text) < 0) throw UsageError(quoted() + "must not be negative");
+  double value = 0;
+  if (!DigitsValue(text, value)) {
+    if (!IsNumberText(text)) throw UsageError(quoted() + "a number was expected");
+    value = NumericValueWithGrouping(text);
+    if (value < 0) throw UsageError(quoted() + "must not be negative");
+  }
   fieldText = text;
   try {
-    TakeFieldNumber(inputs, field);
+    SetFieldNumber(inputs, field, value);
   } catch (const RuntimeError&) {
     throw UsageError(quoted() + "too large for its field");
   }

@@ -1,7 +1,9 @@
 #include "cli/csv_writer.h"
 
+#include <array>
 #include <charconv>
 
+#include "screen/number_text.h"
 #include "screen/shown_number.h"
 
 namespace torve::cli {
@@ -11,14 +13,23 @@ namespace {
 constexpr char kQuote = '"';
 constexpr std::string_view kFormulaStarts = "=+-@\t\r";
 constexpr char kFormulaGuard = '\'';
+// The characters that put a field in quotes.
+constexpr auto kQuotedCharacters = [] {
+  std::array<bool, 256> quoted{};
+  for (const char c : {',', kQuote, '\r', '\n'}) quoted[static_cast<unsigned char>(c)] = true;
+  return quoted;
+}();
 
 }  // namespace
 
 void AppendCsvTextField(std::string& out, std::string_view text) {
-  const bool formula = !text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos;
+  bool formula = false;
+  if (!text.empty()) {
+    for (const char start : kFormulaStarts) formula |= text.front() == start;
+  }
   bool needsQuoting = formula;
   for (const char c : text) {
-    if (c == ',' || c == kQuote || c == '\r' || c == '\n') {
+    if (kQuotedCharacters[static_cast<unsigned char>(c)]) {
       needsQuoting = true;
       break;
     }
@@ -56,6 +67,12 @@ CsvLine& CsvLine::Text(std::string_view text) {
 CsvLine& CsvLine::Number(std::string_view text) {
   Separate();
   *out_ += text;
+  return *this;
+}
+
+CsvLine& CsvLine::Plain(double value) {
+  Separate();
+  AppendPlainNumber(*out_, value);
   return *this;
 }
 

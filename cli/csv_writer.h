@@ -23,6 +23,8 @@ class CsvLine {
   CsvLine& Text(std::string_view text);
   // A number already in its text form ("1289.02"), written as it stands.
   CsvLine& Number(std::string_view text);
+  // A number in its plain text form (PlainNumberText).
+  CsvLine& Plain(double value);
   // A whole number.
   CsvLine& Integer(std::int64_t value);
   // A number as a picture with that many decimals shows it (ShownNumberText).

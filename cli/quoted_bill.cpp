@@ -5,7 +5,6 @@
 #include "billing/panel_writer.h"
 #include "cli/csv_writer.h"
 #include "engine/bill_engine.h"
-#include "screen/number_text.h"
 #include "screen/picture_format.h"
 #include "screen/shown_number.h"
 #include "screen/text_utils.h"
@@ -34,8 +33,15 @@ double ShownHoursUse(float hoursUse) {
   return std::floor(hoursUse * 10.0f) / 10.0f;
 }
 
-std::string RateScheduleName(const BillRequest& request, std::int16_t rate) {
+const std::string& RateScheduleName(const BillRequest& request, std::int16_t rate) {
   return request.family.rates.rateScheduleNames[static_cast<std::size_t>(rate)];
+}
+
+std::string_view MethodNameOf(std::int16_t rate, std::int16_t calcMethod) {
+  if (rate == RATE_HLF) return "hlf";
+  if (calcMethod == METHOD_STANDARD) return "standard";
+  if (calcMethod == METHOD_SHORTCUT) return "shortcut";
+  return "none";
 }
 
 std::string LineLabel(const BillLine& line) {
@@ -58,10 +64,7 @@ QuotedBill QuoteBill(const BillRequest& request) {
 }
 
 std::string MethodName(std::int16_t rate, std::int16_t calcMethod) {
-  if (rate == RATE_HLF) return "hlf";
-  if (calcMethod == METHOD_STANDARD) return "standard";
-  if (calcMethod == METHOD_SHORTCUT) return "shortcut";
-  return "none";
+  return std::string(MethodNameOf(rate, calcMethod));
 }
 
 Json ShownJson(double value, int decimals) {
@@ -228,11 +231,11 @@ void AppendBillCsvFields(CsvLine& line, const BillRequest& request, const BillIn
   line.Text(request.familyName)
       .Integer(inputs.selectedRate)
       .Text(RateScheduleName(request, inputs.selectedRate))
-      .Text(MethodName(inputs.selectedRate, settings.calcMethod))
+      .Text(MethodNameOf(inputs.selectedRate, settings.calcMethod))
       .Integer(inputs.billingDemandKw)
       .Integer(inputs.energyKwh)
       .Shown(inputs.excessReactiveRkva, 0)
-      .Number(PlainNumberText(inputs.taxPercent))
+      .Plain(inputs.taxPercent)
       .Integer(inputs.hoursInMonth)
       .Shown(PanelSubtotal(panel, bill), MONEY_DECIMALS)
       .Shown(minimumBillPanel ? bill.minBillRateAdjAmount : bill.rateAdjAmount, MONEY_DECIMALS)

@@ -67,6 +67,30 @@ void RecordBlockReader::AddRecord(RecordBlock& block, std::size_t begin, std::si
   if (end > begin) block.records.push_back(RecordBlock::Record{begin, end, line});
 }
 
+bool RecordBlockReader::ScanPlainLine(RecordBlock& block, const std::string& bytes,
+                                      std::size_t& scanned, std::size_t& recordStart,
+                                      std::int64_t& recordLine) {
+  const bool csv = style_ == RecordStyle::kCsv;
+  if (csv && state_ != State::kFieldStart && state_ != State::kUnquoted) return false;
+  const char* from = bytes.data() + scanned;
+  const std::size_t left = bytes.size() - scanned;
+  const auto* lineEnd = static_cast<const char*>(std::memchr(from, '\n', left));
+  const std::size_t length = lineEnd == nullptr ? left : static_cast<std::size_t>(lineEnd - from);
+  // Outside quotes, only a quote can change how the line's bytes are read.
+  if (csv && std::memchr(from, '"', length) != nullptr) return false;
+  scanned += length;
+  if (lineEnd == nullptr) {
+    if (csv && length > 0) state_ = from[length - 1] == ',' ? State::kFieldStart : State::kUnquoted;
+    return true;
+  }
+  AddRecord(block, recordStart, scanned, recordLine);
+  state_ = State::kFieldStart;
+  ++scanned;
+  recordStart = scanned;
+  recordLine = ++line_;
+  return true;
+}
+
 bool RecordBlockReader::Next(RecordBlock& block) {
   block.bytes.swap(carry_);
   carry_.clear();
@@ -87,15 +111,24 @@ bool RecordBlockReader::Next(RecordBlock& block) {
   std::size_t recordStart = 0;
   std::int64_t recordLine = carryLine_;
   for (;;) {
-    for (; scanned < bytes.size(); ++scanned) {
-      const char c = bytes[scanned];
-      if (Step(c)) {
-        AddRecord(block, recordStart, scanned, recordLine);
-        recordStart = scanned + 1;
-      }
-      if (c == '\n') {
-        ++line_;
-        if (recordStart == scanned + 1) recordLine = line_;
+    while (scanned < bytes.size()) {
+      if (ScanPlainLine(block, bytes, scanned, recordStart, recordLine)) continue;
+      // Byte by byte to the end of the record, through its quotes.
+      for (; scanned < bytes.size(); ++scanned) {
+        const char c = bytes[scanned];
+        const bool recordEnds = Step(c);
+        if (recordEnds) {
+          AddRecord(block, recordStart, scanned, recordLine);
+          recordStart = scanned + 1;
+        }
+        if (c == '\n') {
+          ++line_;
+          if (recordStart == scanned + 1) recordLine = line_;
+        }
+        if (recordEnds) {
+          ++scanned;
+          break;
+        }
       }
     }
     if (!block.records.empty() && bytes.size() >= blockBytes_) break;

@@ -89,6 +89,11 @@ class RecordBlockReader {
 
   // Steps the scan over one byte; true when it ends a record.
   bool Step(char c);
+  // Takes the bytes from scanned to the next line end at once where no quote
+  // can be among them, ending the record there; false where they must be
+  // stepped through.
+  bool ScanPlainLine(RecordBlock& block, const std::string& bytes, std::size_t& scanned,
+                     std::size_t& recordStart, std::int64_t& recordLine);
   bool Fill(std::string& bytes);
   void AddRecord(RecordBlock& block, std::size_t begin, std::size_t end, std::int64_t line);
 

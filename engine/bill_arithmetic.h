@@ -28,21 +28,42 @@ inline long double Floor(long double x) {
   return std::floor(x);
 }
 
+// The helpers below are inline: a bill calls them a dozen times, and a batch
+// prices millions of bills.
+
 // floor(amount x 100 + 0.5) / 100: to the cent, halves up, floor also below 0.
-double RoundToCent(long double amount);
+inline double RoundToCent(long double amount) {
+  return static_cast<double>(Floor(amount * 100 + 0.5L) / 100);
+}
 
 // floor(percent x subtotal) / 100: the adjustment is cut down to the cent.
-double RateAdjustment(double percent, double subtotal);
+inline double RateAdjustment(double percent, double subtotal) {
+  return static_cast<double>(Floor(static_cast<long double>(percent) * subtotal) / 100);
+}
 
 // floor((subtotal - adjustment) x taxPercent + 0.5) / 100.
-double SalesTax(double subtotal, double adjustment, double taxPercent);
+inline double SalesTax(double subtotal, double adjustment, double taxPercent) {
+  const long double taxed = static_cast<long double>(subtotal) - adjustment;
+  return static_cast<double>(Floor(taxed * taxPercent + 0.5L) / 100);
+}
 
 // Cents per kWh of the subtotal, to one decimal; 0 for no energy.
-double AverageCostCents(double subtotal, std::int32_t energyKwh);
+inline double AverageCostCents(double subtotal, std::int32_t energyKwh) {
+  if (energyKwh == 0) return 0;
+  const long double perKwh = 1000.0L / energyKwh * subtotal;
+  return static_cast<double>(Floor(perKwh + 0.5L) / 10);
+}
 
 // Rate adjustment, sales tax, total and average cost of a method's subtotal.
-void FinishBill(BillResult& bill, double subtotal, double rateAdjPercent, double taxPercent,
-                std::int32_t energyKwh);
+inline void FinishBill(BillResult& bill, double subtotal, double rateAdjPercent, double taxPercent,
+                       std::int32_t energyKwh) {
+  bill.subtotal = subtotal;
+  bill.rateAdjAmount = RateAdjustment(rateAdjPercent, subtotal);
+  bill.salesTax = SalesTax(subtotal, bill.rateAdjAmount, taxPercent);
+  bill.totalBill =
+      static_cast<double>(static_cast<long double>(subtotal) - bill.rateAdjAmount + bill.salesTax);
+  bill.averageCostCents = AverageCostCents(subtotal, energyKwh);
+}
 
 // The minimum bill of rates 1 to 3 applies when it is higher than the method's
 // subtotal (equal subtotals leave the method's bill).

@@ -1,5 +1,6 @@
 #include "engine/standard_method.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/bill_arithmetic.h"
@@ -32,6 +33,8 @@ std::int32_t TakeStep(std::int32_t& left, std::int32_t size) {
 }
 
 double EnergyCharge(std::int32_t kwh, double price) {
+  // No kWh come to +0 at any finite price, as the rounding below gives it.
+  if (kwh == 0 && std::isfinite(price)) return 0;
   return RoundToCent(static_cast<long double>(kwh) * price);
 }
 

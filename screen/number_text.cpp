@@ -78,6 +78,8 @@ std::string SignedText(bool negative, std::string magnitude) {
 
 constexpr int kSingleDigits = 7;
 constexpr int kDoubleDigits = 16;
+// Whole doubles below 10^15 are their own digits.
+constexpr double kDoubleWholeLimit = 1e15;
 
 }  // namespace
 
@@ -110,6 +112,19 @@ std::string PlainNumberText(float value) {
 std::string PlainNumberText(double value) {
   std::string text = NumberText(value);
   return text[0] == ' ' ? text.substr(1) : text;
+}
+
+void AppendPlainNumber(std::string& out, double value) {
+  const double magnitude = std::fabs(value);
+  if (magnitude < kDoubleWholeLimit && magnitude == std::floor(magnitude)) {
+    if (value < 0) out += '-';
+    char buffer[24];
+    out.append(
+        buffer,
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::uint64_t>(magnitude)).ptr);
+    return;
+  }
+  out += PlainNumberText(value);
 }
 
 }  // namespace torve

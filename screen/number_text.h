@@ -18,5 +18,7 @@ std::string NumberText(double value);
 std::string PlainNumberText(std::int32_t value);
 std::string PlainNumberText(float value);
 std::string PlainNumberText(double value);
+// PlainNumberText(value) added to out; whole numbers are written straight.
+void AppendPlainNumber(std::string& out, double value);
 
 }  // namespace torve

@@ -110,6 +110,8 @@ double NumericValueWithGrouping(std::string_view text) {
   while (i < text.size() && IsDigit(text[i])) ++i;
   const std::size_t leadingDigits = i - firstDigit;
   if (leadingDigits < 1 || leadingDigits > 3 || text[firstDigit] == '0') return NumericValue(text);
+  // No comma after the first digits: the text is its own plain number.
+  if (i == text.size() || text[i] != ',') return NumericValue(text);
   std::string plain(text.substr(0, i));
   const auto isGroup = [&text](std::size_t comma) {
     return comma + 3 < text.size() && text[comma] == ',' && IsDigit(text[comma + 1]) &&

@@ -1,5 +1,6 @@
 #include "screen/shown_number.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,16 @@ namespace {
 constexpr int kSignificantDigits = 16;
 // Kept digits of a whole number that cannot overflow 64 bits, one added.
 constexpr int kMostKeptDigits = 18;
+// 10^0 to 10^kMostKeptDigits, each exact in a double.
+constexpr auto kPowersOfTen = [] {
+  std::array<double, kMostKeptDigits + 1> powers{};
+  double power = 1;
+  for (double& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
 
 // The value in units of the last decimal shown, rounded as ShownNumberTextByDigits
 // rounds it; false where the kept digits would not fit.
@@ -84,12 +95,49 @@ bool ShownUnitsFromShortest(double magnitude, int decimals, std::uint64_t& units
 // rounding of digits that are all zero. No digits need to be made at all.
 bool ShownUnitsOfWholeUnits(double magnitude, int decimals, std::uint64_t& units) {
   constexpr double kMostUnits = 1e13;  // 13 digits, within the 14 of the rule above
-  double scale = 1;
-  for (int i = 0; i < decimals; ++i) scale *= 10;
+  const double scale = kPowersOfTen[static_cast<std::size_t>(decimals)];
   const double whole = std::nearbyint(magnitude * scale);
   if (!(whole < kMostUnits) || whole / scale != magnitude) return false;
   units = static_cast<std::uint64_t>(whole);
   return true;
+}
+
+// Units of the last decimal as the number they stand for, "1289.02".
+template <int Decimals>
+void AppendUnits(std::string& out, std::uint64_t units) {
+  constexpr auto kScale = static_cast<std::uint64_t>(kPowersOfTen[Decimals]);
+  char buffer[24 + 1 + Decimals];
+  char* end = std::to_chars(buffer, buffer + 24, units / kScale).ptr;
+  if constexpr (Decimals > 0) {
+    *end++ = '.';
+    std::uint64_t fraction = units % kScale;
+    for (int i = Decimals - 1; i >= 0; --i) {
+      end[i] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    end += Decimals;
+  }
+  out.append(buffer, end);
+}
+
+void AppendUnits(std::string& out, std::uint64_t units, int decimals) {
+  switch (decimals) {
+    case 0:
+      return AppendUnits<0>(out, units);
+    case 1:
+      return AppendUnits<1>(out, units);
+    case 2:
+      return AppendUnits<2>(out, units);
+    default:
+      break;
+  }
+  const auto scale = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(decimals)]);
+  char buffer[24];
+  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, units / scale).ptr);
+  out += '.';
+  const auto fraction = std::to_chars(buffer, buffer + sizeof buffer, units % scale).ptr - buffer;
+  out.append(static_cast<std::size_t>(decimals - fraction), '0');
+  out.append(buffer, static_cast<std::size_t>(fraction));
 }
 
 }  // namespace
@@ -104,15 +152,7 @@ void AppendShownNumber(std::string& out, double value, int decimals) {
     return;
   }
   if (std::signbit(value) && units != 0) out += '-';
-  std::uint64_t scale = 1;
-  for (int i = 0; i < decimals; ++i) scale *= 10;
-  char buffer[24];
-  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, units / scale).ptr);
-  if (decimals == 0) return;
-  out += '.';
-  const auto fraction = std::to_chars(buffer, buffer + sizeof buffer, units % scale).ptr - buffer;
-  out.append(static_cast<std::size_t>(decimals - fraction), '0');
-  out.append(buffer, static_cast<std::size_t>(fraction));
+  AppendUnits(out, units, decimals);
 }
 
 std::string ShownNumberText(double value, int decimals) {

@@ -6,25 +6,49 @@
 
 namespace torve {
 
-void TakeFieldNumber(BillInputs& inputs, std::int16_t field) {
+namespace {
+
+const std::string* NumberFieldText(const BillInputs& inputs, std::int16_t field) {
   switch (field) {
     case FIELD_BILLING_DEMAND:
-      inputs.billingDemandKw = NearestInt32(NumericValueWithGrouping(inputs.billingDemandText));
+      return &inputs.billingDemandText;
+    case FIELD_ENERGY:
+      return &inputs.energyText;
+    case FIELD_EXCESS_REACTIVE:
+      return &inputs.excessReactiveText;
+    case FIELD_TAX_PERCENT:
+      return &inputs.taxPercentText;
+    case FIELD_HOURS_IN_MONTH:
+      return &inputs.hoursInMonthText;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void TakeFieldNumber(BillInputs& inputs, std::int16_t field) {
+  const std::string* text = NumberFieldText(inputs, field);
+  if (text != nullptr) SetFieldNumber(inputs, field, NumericValueWithGrouping(*text));
+}
+
+void SetFieldNumber(BillInputs& inputs, std::int16_t field, double value) {
+  switch (field) {
+    case FIELD_BILLING_DEMAND:
+      inputs.billingDemandKw = NearestInt32(value);
       break;
     case FIELD_ENERGY:
-      inputs.energyKwh = NearestInt32(NumericValueWithGrouping(inputs.energyText));
+      inputs.energyKwh = NearestInt32(value);
       break;
     case FIELD_EXCESS_REACTIVE:
-      inputs.excessReactiveRkva = ToSingle(NumericValueWithGrouping(inputs.excessReactiveText));
+      inputs.excessReactiveRkva = ToSingle(value);
       break;
     case FIELD_TAX_PERCENT:
-      inputs.taxPercent = NumericValueWithGrouping(inputs.taxPercentText);
+      inputs.taxPercent = value;
       break;
-    case FIELD_HOURS_IN_MONTH: {
-      const double hours = NumericValueWithGrouping(inputs.hoursInMonthText);
-      inputs.hoursInMonth = hours > MOST_HOURS_IN_MONTH ? MOST_HOURS_IN_MONTH : NearestInt16(hours);
+    case FIELD_HOURS_IN_MONTH:
+      inputs.hoursInMonth = value > MOST_HOURS_IN_MONTH ? MOST_HOURS_IN_MONTH : NearestInt16(value);
       break;
-    }
     default:
       break;
   }

@@ -13,4 +13,8 @@ namespace torve {
 // error (6) and leaves the number as it was. Other fields are left alone.
 void TakeFieldNumber(BillInputs& inputs, std::int16_t field);
 
+// The same from the value the field's text reads as (NumericValueWithGrouping),
+// for a caller that has read it already.
+void SetFieldNumber(BillInputs& inputs, std::int16_t field, double value);
+
 }  // namespace torve
