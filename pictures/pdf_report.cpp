@@ -264,6 +264,9 @@ void Comparison(Typesetter& page, const RateData& rates, const ReportSubject& su
   const AllowedRates allowed = AllowedRatesFor(subject.inputs.billingDemandKw);
   const double totalX = page.left() + 260;
   const double averageX = page.left() + 400;
+  // The table whole, with its heading.
+  const int rows = allowed.highest - allowed.lowest + 1;
+  page.Need(kBodySize * kLineGap * (rows + 2) + kBodySize);
   page.Line(kComparisonText, kBodySize, true);
   page.Row({{"Rate", page.left() + 12},
             {"Total Bill", totalX, Align::kRight},
@@ -311,11 +314,10 @@ std::string PdfReport(const RateData& rates, const ReportSubject& given, Paper p
     Inputs(page, subject, bill);
     ItemisedBill(page, rates, subject, bill);
     page.Space();
-    // The comparison and the chart together, on this page when they fit.
-    page.Need(kChartHeight + kBodySize * kLineGap * 8);
     Comparison(page, rates, subject);
+    // The chart with its heading, under the comparison or atop the next page.
+    page.Need(kBodySize * kLineGap + kChartHeight);
     page.Line(kChartText, kBodySize, true);
-    page.Need(kChartHeight);
     const ChartModel chart = ChartOfInputs(rates, subject.inputs, subject.settings,
                                            subject.rateNames, ChartQuantity::kAverageCost);
     cairo_save(cr.get());
