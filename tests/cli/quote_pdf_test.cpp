@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -155,6 +156,30 @@ TEST(QuotePdf, CustomerInTheTitleMetadata) {
                     "' | grep -qxF 'Average cost at 5 kW for " + c.shown + "'"),
               0);
   }
+}
+
+// The comparison of rates stays on the page of the bill; the chart's heading
+// goes with the chart.
+TEST(QuotePdf, TheComparisonStaysWithTheBill) {
+  TempDirectory data;
+  data.CopySampleData();
+  const std::string pdf = (data.path() / "q.pdf").string();
+  const CliRun run = RunTorve({"quote", "--dir", data.path().string(), "--demand", "30", "--energy",
+                               "5000", "--format", "pdf", "-o", pdf});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(Shell("pdftotext -f 1 -l 1 '" + pdf + "' '" + pdf + ".1'"), 0);
+  const std::string first = data.Read("q.pdf.1");
+  EXPECT_NE(first.find("Total Bill"), std::string::npos);
+  EXPECT_NE(first.find("Comparison of rates"), std::string::npos);
+  ASSERT_EQ(Shell("pdftotext '" + pdf + "' '" + pdf + ".txt'"), 0);
+  const std::string all = data.Read("q.pdf.txt");
+  auto pageOf = [&](const char* text) {
+    const std::size_t at = all.find(text);
+    EXPECT_NE(at, std::string::npos) << text;
+    if (at == std::string::npos) return std::ptrdiff_t{-1};
+    return std::count(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(at), '\f');
+  };
+  EXPECT_EQ(pageOf("Average cost against hours use"), pageOf("Hours use (hours)"));
 }
 
 TEST(QuotePdf, UnknownPaperIsBadUsage) {
