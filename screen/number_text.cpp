@@ -1,19 +1,24 @@
 #include "screen/number_text.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 namespace torve {
 namespace {
 
 // Decimal digits of a magnitude rounded to a number of significant digits:
-// value = 0.d1d2... x 10^(exponent + 1), i.e. d1 stands at 10^exponent.
+// value = 0.d1d2... x 10^(exponent + 1), i.e. d1 stands at 10^exponent. The
+// digits stay on the stack: a batch writes millions of these.
 struct SignificantDigits {
-  std::string digits;
+  std::array<char, 32> digits{};
+  int count = 0;
   int exponent = 0;
+  std::string_view Digits() const { return {digits.data(), static_cast<std::size_t>(count)}; }
 };
 
 SignificantDigits RoundToSignificant(double magnitude, int significant) {
@@ -25,10 +30,11 @@ SignificantDigits RoundToSignificant(double magnitude, int significant) {
   const std::size_t exponentAt = text.find('e');
   SignificantDigits rounded;
   for (const char character : text.substr(0, exponentAt)) {
-    if (character != '.') rounded.digits += character;
+    if (character != '.') rounded.digits[static_cast<std::size_t>(rounded.count++)] = character;
   }
   rounded.exponent = std::atoi(std::string(text.substr(exponentAt + 1)).c_str());
-  while (rounded.digits.size() > 1 && rounded.digits.back() == '0') rounded.digits.pop_back();
+  while (rounded.count > 1 && rounded.digits[static_cast<std::size_t>(rounded.count - 1)] == '0')
+    --rounded.count;
   return rounded;
 }
 
@@ -56,20 +62,35 @@ std::string MagnitudeText(double magnitude, int significant, char exponentLetter
     return std::string(buffer, result.ptr);
   }
   const SignificantDigits rounded = RoundToSignificant(magnitude, significant);
-  const std::string& digits = rounded.digits;
-  const int count = static_cast<int>(digits.size());
+  const std::string_view digits = rounded.Digits();
+  const int count = rounded.count;
   const int exponent = rounded.exponent;
+  std::string text;
   if (exponent >= 0 && exponent < significant) {
     const int integerDigits = exponent + 1;
-    if (count <= integerDigits) return digits + std::string(integerDigits - count, '0');
-    return digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
+    if (count <= integerDigits) {
+      text.append(digits);
+      text.append(static_cast<std::size_t>(integerDigits - count), '0');
+      return text;
+    }
+    text.append(digits.substr(0, static_cast<std::size_t>(integerDigits)));
+    text += '.';
+    text.append(digits.substr(static_cast<std::size_t>(integerDigits)));
+    return text;
   }
   if (exponent < 0 && -exponent - 1 + count <= significant) {
-    return "." + std::string(-exponent - 1, '0') + digits;
+    text += '.';
+    text.append(static_cast<std::size_t>(-exponent - 1), '0');
+    text.append(digits);
+    return text;
   }
-  std::string text = digits.substr(0, 1);
-  if (count > 1) text += "." + digits.substr(1);
-  return text + ExponentText(exponent, exponentLetter);
+  text.append(digits.substr(0, 1));
+  if (count > 1) {
+    text += '.';
+    text.append(digits.substr(1));
+  }
+  text += ExponentText(exponent, exponentLetter);
+  return text;
 }
 
 std::string SignedText(bool negative, std::string magnitude) {
