@@ -7,6 +7,7 @@
 
 #include "cli/subcommands.h"
 #include "platform/runtime_error.h"
+#include "platform/shared_library.h"
 #include "state/working_state.h"
 
 namespace torve::cli {
@@ -70,6 +71,10 @@ void CommandLine::Run(const char* subcommand, const std::function<int()>& work) 
     status = error.number() == kErrorOverflow ? EXIT_BAD_USAGE : EXIT_FAILURE_IO;
   } catch (const std::bad_alloc&) {
     err << prefix << ErrorMessage(kErrorOutOfMemory) << "\n";
+    status = EXIT_FAILURE_IO;
+  } catch (const LibraryMissing& error) {
+    // Pictures and PDF documents without the pictures module.
+    err << prefix << error.what() << "\n";
     status = EXIT_FAILURE_IO;
   }
 }

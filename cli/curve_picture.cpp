@@ -4,6 +4,7 @@
 
 #include "chart/chart_of_inputs.h"
 #include "pictures/chart_picture.h"
+#include "pictures/picture_module.h"
 #include "state/constants.h"
 #include "state/working_state.h"
 
@@ -34,7 +35,8 @@ std::optional<std::string> CurvePicture(const BillRequest& request, const std::s
   if (!picture) return std::nullopt;
   const ChartModel model = ChartOfInputs(request.family.rates, request.inputs, request.settings,
                                          WorkingState{}.rateNames, ChartQuantity::kAverageCost);
-  return ChartPicture(model, ChartTitle(request), *picture, options.width, options.height);
+  return PictureModule().ChartPicture(model, ChartTitle(request), *picture, options.width,
+                                      options.height);
 }
 
 }  // namespace torve::cli

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "pictures/pdf_report.h"
+#include "pictures/picture_module.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "state/working_state.h"
@@ -26,7 +27,8 @@ std::string QuotePdf(const BillRequest& request, const PdfOptions& options) {
   subject.servicePeriod = Utf8ToCp437(options.servicePeriod);
   subject.date = SystemClock().TodayText();
   subject.rateNames = WorkingState{}.rateNames;
-  return PdfReport(request.family.rates, subject, PaperNamed(options.paper).value_or(Paper::kA4));
+  return PictureModule().PdfReport(request.family.rates, subject,
+                                   PaperNamed(options.paper).value_or(Paper::kA4));
 }
 
 }  // namespace torve::cli

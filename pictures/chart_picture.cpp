@@ -73,13 +73,6 @@ void Paint(cairo_surface_t* surface, const ChartModel& model, const std::string&
 
 }  // namespace
 
-std::optional<PictureFormat> PictureFormatNamed(std::string_view name) {
-  if (name == "svg") return PictureFormat::kSvg;
-  if (name == "png") return PictureFormat::kPng;
-  if (name == "pdf") return PictureFormat::kPdf;
-  return std::nullopt;
-}
-
 std::string ChartPicture(const ChartModel& model, const std::string& title, PictureFormat format,
                          int width, int height) {
   if (width < 1 || height < 1) throw std::runtime_error("a picture needs a width and height");

@@ -289,12 +289,6 @@ void Comparison(Typesetter& page, const RateData& rates, const ReportSubject& su
 
 }  // namespace
 
-std::optional<Paper> PaperNamed(std::string_view name) {
-  if (name == "a4") return Paper::kA4;
-  if (name == "letter") return Paper::kLetter;
-  return std::nullopt;
-}
-
 std::string PdfReport(const RateData& rates, const ReportSubject& given, Paper paper) {
   ReportSubject subject = given;
   subject.inputs = NormalisedInputs(subject.inputs);

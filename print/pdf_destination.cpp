@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "pictures/pdf_report.h"
+#include "pictures/picture_module.h"
 #include "platform/runtime_error.h"
 
 namespace torve {
@@ -15,7 +16,11 @@ std::string PdfReportOf(Program& program) {
   subject.date = program.clock().TodayText();
   subject.rateNames = program.state.rateNames;
   try {
-    return PdfReport(program.rates, subject, PaperNamed(PDF_REPORT_PAPER).value_or(Paper::kLetter));
+    return PictureModule().PdfReport(program.rates, subject,
+                                     PaperNamed(PDF_REPORT_PAPER).value_or(Paper::kLetter));
+  } catch (const LibraryMissing&) {
+    // Without the pictures module there is no PDF writer to print to.
+    throw RuntimeError(kErrorDeviceUnavailable);
   } catch (const std::runtime_error&) {
     throw RuntimeError(kErrorOutOfMemory);
   }

@@ -44,4 +44,27 @@ table_file() {
 }
 check "curve -o writes the average-cost table to the file" table_file
 
+svg_picture() {
+  run 0 curve --dir "$data" --demand 250 --format svg -o "$TEST_SCRATCH/kw250.svg" &&
+    [ ! -s "$err" ] && grep -q "<svg" "$TEST_SCRATCH/kw250.svg"
+}
+check "curve --format svg draws the chart with the pictures module beside the program" svg_picture
+
+# A copy of the program alone in a folder: pictures and PDF documents fail,
+# naming the module; the rest works as ever.
+without_the_pictures_module() {
+  mkdir -p "$TEST_SCRATCH/alone"
+  cp "$torve" "$TEST_SCRATCH/alone/torve"
+  local torve="$TEST_SCRATCH/alone/torve"
+  run 1 curve --dir "$data" --demand 250 --format svg -o "$TEST_SCRATCH/alone.svg" &&
+    grep -q "^torve curve: cannot load $TEST_SCRATCH/alone/libtorve_pictures.so" "$err" &&
+    [ ! -s "$TEST_SCRATCH/alone.svg" ] &&
+    run 1 quote --dir "$data" --demand 250 --energy 50000 --format pdf &&
+    grep -q "^torve quote: cannot load .*libtorve_pictures.so" "$err" && [ ! -s "$out" ] &&
+    run 0 quote --dir "$data" --demand 250 --energy 50000 --format json &&
+    grep -q '"total"' "$out"
+}
+check "without the pictures module pictures fail on stderr, the rest works" \
+  without_the_pictures_module
+
 finish

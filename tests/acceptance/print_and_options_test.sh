@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The real program: the report printed to a file, an option changed and saved
+# The real program: the report printed to a file and as a PDF document (also
+# without the pictures module beside the program), an option changed and saved
 # with F5 on the options screen and on the worksheet, the average-cost table
 # written with Ctrl+F4 (each named in a note), and F10.
 # Arguments: the torve binary and the source directory.
@@ -30,6 +31,41 @@ prints_to_a_file() {
   grep -q "QUILLONBROOKE COMPANY" "$report" && grep -q "BILLING PERIOD:  May 2026" "$report" &&
     grep -q "Billing Demand:              250 KW" "$report" &&
     grep -q $'\r$' "$report" && ! grep -q $'\f' "$report"
+}
+
+# F2, the period, PDF, the file name MYREPORT.PDF and F2 again.
+print_pdf() {
+  send_keys F2
+  wait_for_text "PRINT MENU" || return 1
+  send_text "May 2026"
+  send_keys Enter
+  send_text P
+  send_text "my report"
+  send_keys Enter
+  wait_for_text "MYREPORT.PDF" || return 1
+  send_keys F2
+}
+
+prints_a_pdf() {
+  medium_bill || return 1
+  print_pdf || return 1
+  wait_for_gone "PRINT MENU" || return 1
+  [ "$(head -c 5 "$TORVE_WORK/MYREPORT.PDF")" = "%PDF-" ]
+}
+
+# A copy of the program alone in a folder: the print menu's PDF writer is a
+# device that is not there; the worksheet goes on and writes nothing.
+pdf_without_the_pictures_module() {
+  mkdir -p "$TEST_SCRATCH/alone"
+  cp "$torve" "$TEST_SCRATCH/alone/torve"
+  local torve="$TEST_SCRATCH/alone/torve"
+  medium_bill || return 1
+  print_pdf || return 1
+  wait_for_text "DEVICE UNAVAILABLE" || return 1
+  send_keys Enter
+  wait_for_gone "DEVICE UNAVAILABLE" || return 1
+  wait_for_text "Total Bill" || return 1
+  [ ! -e "$TORVE_WORK/MYREPORT.PDF" ]
 }
 
 saves_an_option() {
@@ -80,6 +116,8 @@ quits_with_f10() {
 }
 
 check "print to a file" prints_to_a_file
+check "print as a PDF document" prints_a_pdf
+check "print as PDF without the pictures module" pdf_without_the_pictures_module
 check "an option saved with F5" saves_an_option
 check "Ctrl+F4 writes kw250 and names it" exports_the_average_cost_table
 check "F5 on the worksheet saves the defaults and names the file" saves_the_defaults_from_the_worksheet
