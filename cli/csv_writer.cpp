@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 
 #include "screen/number_text.h"
 #include "screen/shown_number.h"
@@ -20,24 +21,20 @@ constexpr auto kQuotedCharacters = [] {
   return quoted;
 }();
 
-}  // namespace
-
-void AppendCsvTextField(std::string& out, std::string_view text) {
-  bool formula = false;
+// Whether a text goes in quotes, and whether it begins like a formula.
+bool NeedsQuoting(std::string_view text, bool& formula) {
+  formula = false;
   if (!text.empty()) {
     for (const char start : kFormulaStarts) formula |= text.front() == start;
   }
-  bool needsQuoting = formula;
+  if (formula) return true;
   for (const char c : text) {
-    if (kQuotedCharacters[static_cast<unsigned char>(c)]) {
-      needsQuoting = true;
-      break;
-    }
+    if (kQuotedCharacters[static_cast<unsigned char>(c)]) return true;
   }
-  if (!needsQuoting) {
-    out += text;
-    return;
-  }
+  return false;
+}
+
+void AppendQuoted(std::string& out, std::string_view text, bool formula) {
   out += kQuote;
   if (formula) out += kFormulaGuard;
   for (const char c : text) {
@@ -47,45 +44,94 @@ void AppendCsvTextField(std::string& out, std::string_view text) {
   out += kQuote;
 }
 
+}  // namespace
+
+void AppendCsvTextField(std::string& out, std::string_view text) {
+  bool formula = false;
+  if (NeedsQuoting(text, formula)) {
+    AppendQuoted(out, text, formula);
+  } else {
+    out += text;
+  }
+}
+
 std::string CsvTextField(std::string_view text) {
   std::string field;
   AppendCsvTextField(field, text);
   return field;
 }
 
+char* CsvLine::Room(std::size_t bytes) {
+  if (used_ + bytes > kBufferBytes) Flush();
+  return buffer_ + used_;
+}
+
+void CsvLine::Put(std::string_view text) {
+  if (text.size() > kBufferBytes / 2) {
+    Flush();
+    out_->append(text);
+    return;
+  }
+  std::memcpy(Room(text.size()), text.data(), text.size());
+  used_ += text.size();
+}
+
+void CsvLine::Flush() {
+  out_->append(buffer_, used_);
+  used_ = 0;
+}
+
 void CsvLine::Separate() {
-  if (!first_) *out_ += ',';
+  if (!first_) {
+    *Room(1) = ',';
+    ++used_;
+  }
   first_ = false;
 }
 
 CsvLine& CsvLine::Text(std::string_view text) {
   Separate();
-  AppendCsvTextField(*out_, text);
+  bool formula = false;
+  if (NeedsQuoting(text, formula)) {
+    Flush();
+    AppendQuoted(*out_, text, formula);
+  } else {
+    Put(text);
+  }
   return *this;
 }
 
 CsvLine& CsvLine::Number(std::string_view text) {
   Separate();
-  *out_ += text;
+  Put(text);
   return *this;
 }
 
 CsvLine& CsvLine::Plain(double value) {
   Separate();
+  Flush();
   AppendPlainNumber(*out_, value);
   return *this;
 }
 
 CsvLine& CsvLine::Integer(std::int64_t value) {
   Separate();
-  char buffer[24];
-  out_->append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+  constexpr std::size_t kMostChars = 20;
+  char* at = Room(kMostChars);
+  used_ += static_cast<std::size_t>(std::to_chars(at, at + kMostChars, value).ptr - at);
   return *this;
 }
 
 CsvLine& CsvLine::Shown(double value, int decimals) {
   Separate();
-  AppendShownNumber(*out_, value, decimals);
+  char* at = Room(SHOWN_NUMBER_ROOM);
+  const char* end = WriteShownNumber(at, value, decimals);
+  if (end == nullptr) {
+    Flush();
+    AppendShownNumber(*out_, value, decimals);
+  } else {
+    used_ += static_cast<std::size_t>(end - at);
+  }
   return *this;
 }
 
@@ -96,6 +142,17 @@ CsvLine& CsvLine::Flag(bool value) {
 CsvLine& CsvLine::Empty() {
   Separate();
   return *this;
+}
+
+std::string CsvLine::str() {
+  Flush();
+  return own_ + "\n";
+}
+
+void CsvLine::End() {
+  *Room(1) = '\n';
+  ++used_;
+  Flush();
 }
 
 }  // namespace torve::cli

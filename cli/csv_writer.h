@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,7 +10,9 @@ namespace torve::cli {
 // One line of CSV output (RFC 4180): fields joined by commas, '.' as the
 // decimal point whatever the locale, ended by LF. A line either builds its own
 // text (str()) or is added straight to an output buffer (End()), which is what
-// a batch of millions of rows does.
+// a batch of millions of rows does. The fields gather in a small buffer of the
+// line's own and reach the output at End() (or when the buffer is full), so
+// that a row is a few appends, not one per field.
 class CsvLine {
  public:
   CsvLine() : out_(&own_) {}
@@ -35,15 +38,25 @@ class CsvLine {
   CsvLine& Empty();
 
   // The line with its LF, for a line that builds its own text.
-  std::string str() const { return own_ + "\n"; }
-  // Ends a line added to an output buffer.
-  void End() { *out_ += '\n'; }
+  std::string str();
+  // Ends a line added to an output buffer; until then the output may lack
+  // the line's last fields.
+  void End();
 
  private:
+  static constexpr std::size_t kBufferBytes = 256;
   void Separate();
+  // Room for bytes more in the buffer (at most kBufferBytes), which is
+  // emptied into the output first when they would not fit.
+  char* Room(std::size_t bytes);
+  void Put(std::string_view text);
+  void Flush();
+
   std::string own_;
   std::string* out_;
   bool first_ = true;
+  std::size_t used_ = 0;
+  char buffer_[kBufferBytes];
 };
 
 // A text as a CSV field, by the rules of CsvLine::Text.

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "screen/number_text.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr int kSignificantDigits = 16;
 // Kept digits of a whole number that cannot overflow 64 bits, one added.
 constexpr int kMostKeptDigits = 18;
+// Room for the whole part of kept digits, one added by the rounding.
+constexpr std::ptrdiff_t kMostIntegerChars = 24;
 // 10^0 to 10^kMostKeptDigits, each exact in a double.
 constexpr auto kPowersOfTen = [] {
   std::array<double, kMostKeptDigits + 1> powers{};
@@ -102,12 +105,11 @@ bool ShownUnitsOfWholeUnits(double magnitude, int decimals, std::uint64_t& units
   return true;
 }
 
-// Units of the last decimal as the number they stand for, "1289.02".
+// Units of the last decimal as the number they stand for, "1289.02", written at at.
 template <int Decimals>
-void AppendUnits(std::string& out, std::uint64_t units) {
+char* WriteUnits(char* at, std::uint64_t units) {
   constexpr auto kScale = static_cast<std::uint64_t>(kPowersOfTen[Decimals]);
-  char buffer[24 + 1 + Decimals];
-  char* end = std::to_chars(buffer, buffer + 24, units / kScale).ptr;
+  char* end = std::to_chars(at, at + kMostIntegerChars, units / kScale).ptr;
   if constexpr (Decimals > 0) {
     *end++ = '.';
     std::uint64_t fraction = units % kScale;
@@ -117,42 +119,53 @@ void AppendUnits(std::string& out, std::uint64_t units) {
     }
     end += Decimals;
   }
-  out.append(buffer, end);
+  return end;
 }
 
-void AppendUnits(std::string& out, std::uint64_t units, int decimals) {
+char* WriteUnits(char* at, std::uint64_t units, int decimals) {
   switch (decimals) {
     case 0:
-      return AppendUnits<0>(out, units);
+      return WriteUnits<0>(at, units);
     case 1:
-      return AppendUnits<1>(out, units);
+      return WriteUnits<1>(at, units);
     case 2:
-      return AppendUnits<2>(out, units);
+      return WriteUnits<2>(at, units);
     default:
       break;
   }
   const auto scale = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(decimals)]);
-  char buffer[24];
-  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, units / scale).ptr);
-  out += '.';
-  const auto fraction = std::to_chars(buffer, buffer + sizeof buffer, units % scale).ptr - buffer;
-  out.append(static_cast<std::size_t>(decimals - fraction), '0');
-  out.append(buffer, static_cast<std::size_t>(fraction));
+  char* end = std::to_chars(at, at + kMostIntegerChars, units / scale).ptr;
+  *end++ = '.';
+  char fraction[24];
+  const auto length =
+      std::to_chars(fraction, fraction + sizeof fraction, units % scale).ptr - fraction;
+  for (auto i = length; i < decimals; ++i) *end++ = '0';
+  for (int i = 0; i < length; ++i) *end++ = fraction[i];
+  return end;
 }
 
 }  // namespace
 
-void AppendShownNumber(std::string& out, double value, int decimals) {
+char* WriteShownNumber(char* at, double value, int decimals) {
   std::uint64_t units = 0;
   if (!std::isfinite(value) || decimals < 0 || decimals > kMostKeptDigits ||
       (value != 0 && !ShownUnitsOfWholeUnits(std::fabs(value), decimals, units) &&
        !ShownUnitsFromShortest(std::fabs(value), decimals, units) &&
        !ShownUnits(std::fabs(value), decimals, units))) {
-    out += ShownNumberTextByDigits(value, decimals);
-    return;
+    return nullptr;
   }
-  if (std::signbit(value) && units != 0) out += '-';
-  AppendUnits(out, units, decimals);
+  if (std::signbit(value) && units != 0) *at++ = '-';
+  return WriteUnits(at, units, decimals);
+}
+
+void AppendShownNumber(std::string& out, double value, int decimals) {
+  char text[SHOWN_NUMBER_ROOM];
+  const char* end = WriteShownNumber(text, value, decimals);
+  if (end == nullptr) {
+    out += ShownNumberTextByDigits(value, decimals);
+  } else {
+    out.append(text, static_cast<std::size_t>(end - text));
+  }
 }
 
 std::string ShownNumberText(double value, int decimals) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace torve {
@@ -14,6 +15,12 @@ std::string ShownNumberText(double value, int decimals);
 // are done in whole numbers without building the 16-digit text (a batch
 // writes millions of amounts); the rest go by ShownNumberTextByDigits.
 void AppendShownNumber(std::string& out, double value, int decimals);
+
+// The same written at at, which has room for SHOWN_NUMBER_ROOM characters;
+// the end of the text, or nullptr for a value only ShownNumberTextByDigits
+// writes (not finite, or too many digits before the rounding place).
+inline constexpr std::size_t SHOWN_NUMBER_ROOM = 48;
+char* WriteShownNumber(char* at, double value, int decimals);
 
 // The same, by way of the value's 16-digit text, for every value.
 std::string ShownNumberTextByDigits(double value, int decimals);
