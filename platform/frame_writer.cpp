@@ -1,6 +1,8 @@
 #include "platform/frame_writer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -22,6 +24,10 @@ void AppendNumber(std::string& out, int number) {
     number /= 10;
   } while (number > 0);
   while (length > 0) out += digits[--length];
+}
+
+bool Same(Cell a, Cell b) {
+  return std::bit_cast<std::uint16_t>(a) == std::bit_cast<std::uint16_t>(b);
 }
 
 int Digits(int number) {
@@ -230,16 +236,15 @@ void FrameWriter::MoveTo(int row, int column, const Frame& frame) {
   at_ = std::pair{row, column};
 }
 
-// Inlined into the loop over the cells: a call per cell would cost a fifth of a frame.
-[[gnu::always_inline]] inline void FrameWriter::WriteCell(int row, int column, const Frame& frame) {
+// One cell wherever it is: the last cell of the screen, with the margins.
+void FrameWriter::WriteCell(int row, int column, const Frame& frame) {
   const std::size_t index = static_cast<std::size_t>((row - 1) * frame.columns + column - 1);
   const Cell cell = frame.cells[index];
   shown_[index] = cell;
   const bool lastCell = row == frame.rows && column == frame.columns && codes_.scrollsAtLastCell;
   if (lastCell && codes_.autoMarginsOff.empty()) return;
-  if (!at_ || at_->first != row || at_->second != column) MoveTo(row, column, frame);
+  MoveTo(row, column, frame);
   const TerminalGlyph& glyph = GlyphFor(cell, frame.monochrome);
-  // Most cells share the attribute byte of the one before.
   if (cell.attribute != penAttribute_ || frame.monochrome != penMonochrome_ ||
       glyph.lineDrawing != pen_->lineDrawing) {
     SetPen(PenFor(cell, frame.monochrome));
@@ -247,16 +252,51 @@ void FrameWriter::MoveTo(int row, int column, const Frame& frame) {
     penMonochrome_ = frame.monochrome;
   }
   if (lastCell) out_ += codes_.autoMarginsOff;
-  if (glyph.bytes.size() == 1) {
-    out_.push_back(glyph.bytes[0]);
-  } else {
-    out_.append(glyph.bytes);
-  }
+  out_ += glyph.bytes;
   if (lastCell) out_ += codes_.autoMarginsOn;
   // After the last column the terminal's idea of the cursor differs between terminals.
   if (column < frame.columns) {
-    at_->first = row;
-    at_->second = column + 1;
+    at_ = std::pair{row, column + 1};
+  } else {
+    at_.reset();
+  }
+}
+
+// The cells from column from up to before column to of a row, none of them the
+// last cell of a screen that scrolls there: one cursor motion, then the glyphs
+// one after the other.
+void FrameWriter::WriteRun(int row, int from, int to, const Frame& frame) {
+  if (from >= to) return;
+  MoveTo(row, from, frame);
+  const bool monochrome = frame.monochrome;
+  const std::size_t start = static_cast<std::size_t>((row - 1) * frame.columns);
+  const Cell* cells = frame.cells.data() + start;
+  Cell* shown = shown_.data() + start;
+  // The pen in locals: the writes into out_ would make the compiler read the
+  // members again after every byte.
+  int penAttribute = monochrome == penMonochrome_ ? penAttribute_ : -1;
+  bool penLineDrawing = pen_->lineDrawing;
+  for (int column = from; column < to; ++column) {
+    const Cell cell = cells[column - 1];
+    shown[column - 1] = cell;
+    const TerminalGlyph& glyph = GlyphFor(cell, monochrome);
+    // Most cells share the attribute byte of the one before.
+    if (cell.attribute != penAttribute || glyph.lineDrawing != penLineDrawing) {
+      SetPen(PenFor(cell, monochrome));
+      penAttribute = cell.attribute;
+      penLineDrawing = glyph.lineDrawing;
+    }
+    if (glyph.bytes.size() == 1) {
+      out_.push_back(glyph.bytes[0]);
+    } else {
+      out_.append(glyph.bytes);
+    }
+  }
+  penAttribute_ = penAttribute;
+  penMonochrome_ = monochrome;
+  // After the last column the terminal's idea of the cursor differs between terminals.
+  if (to <= frame.columns) {
+    at_ = std::pair{row, to};
   } else {
     at_.reset();
   }
@@ -298,14 +338,27 @@ const std::string& FrameWriter::Render(const Frame& frame) {
   const std::size_t rowCells = static_cast<std::size_t>(frame.columns);
   for (int row = 1; row <= frame.rows; ++row) {
     const std::size_t start = static_cast<std::size_t>(row - 1) * rowCells;
-    if (!repaint &&
-        std::memcmp(&shown_[start], &frame.cells[start], rowCells * sizeof(Cell)) == 0) {
-      continue;
+    const Cell* cells = frame.cells.data() + start;
+    const Cell* shown = shown_.data() + start;
+    if (!repaint && std::memcmp(shown, cells, rowCells * sizeof(Cell)) == 0) continue;
+    // The last cell of a screen that scrolls there is written on its own.
+    const bool lastRow = row == frame.rows && codes_.scrollsAtLastCell;
+    const int runColumns = lastRow ? frame.columns - 1 : frame.columns;
+    if (repaint) {
+      WriteRun(row, 1, runColumns + 1, frame);
+    } else {
+      int column = 1;
+      while (column <= runColumns) {
+        while (column <= runColumns && Same(shown[column - 1], cells[column - 1])) ++column;
+        if (column > runColumns) break;
+        int end = column + 1;
+        while (end <= runColumns && !Same(shown[end - 1], cells[end - 1])) ++end;
+        WriteRun(row, column, end, frame);
+        column = end;
+      }
     }
-    for (int column = 1; column <= frame.columns; ++column) {
-      const std::size_t index = start + static_cast<std::size_t>(column - 1);
-      if (!repaint && shown_[index] == frame.cells[index]) continue;
-      WriteCell(row, column, frame);
+    if (lastRow && (repaint || !Same(shown[rowCells - 1], cells[rowCells - 1]))) {
+      WriteCell(row, frame.columns, frame);
     }
   }
   shownMonochrome_ = frame.monochrome;
