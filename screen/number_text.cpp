@@ -101,6 +101,11 @@ constexpr int kSingleDigits = 7;
 constexpr int kDoubleDigits = 16;
 // Whole doubles below 10^15 are their own digits.
 constexpr double kDoubleWholeLimit = 1e15;
+// Sixteenths below 10^11 have at most 11 + 4 digits, all of them exact.
+constexpr double kShortFractionLimit = 1e11;
+constexpr double kFractionSixteenths = 16;
+constexpr int kFractionDigits = 4;
+constexpr double kFractionScale = 10000;  // 10^kFractionDigits
 
 }  // namespace
 
@@ -144,6 +149,33 @@ void AppendPlainNumber(std::string& out, double value) {
         buffer,
         std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::uint64_t>(magnitude)).ptr);
     return;
+  }
+  // A value below 10^11 with at most four binary fraction digits (6.25,
+  // 8.875) is exactly its short decimal text, at most 15 digits, which the
+  // 16-digit rounding keeps; as MagnitudeText writes it, no 0 before the point.
+  if (magnitude < kShortFractionLimit) {
+    const double sixteenths = magnitude * kFractionSixteenths;
+    if (sixteenths == std::floor(sixteenths)) {
+      const double whole = std::floor(magnitude);
+      auto fraction = static_cast<std::uint64_t>((magnitude - whole) * kFractionScale);
+      if (value < 0) out += '-';
+      char buffer[24];
+      if (whole > 0) {
+        out.append(
+            buffer,
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::uint64_t>(whole)).ptr);
+      }
+      out += '.';
+      char digits[kFractionDigits];
+      for (int i = kFractionDigits - 1; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+      }
+      int count = kFractionDigits;
+      while (digits[count - 1] == '0') --count;
+      out.append(digits, static_cast<std::size_t>(count));
+      return;
+    }
   }
   out += PlainNumberText(value);
 }

@@ -16,6 +16,9 @@ namespace {
 constexpr int kSignificantDigits = 16;
 // Kept digits of a whole number that cannot overflow 64 bits, one added.
 constexpr int kMostKeptDigits = 18;
+// Units of values done without digits: 13 digits, within the 14 of the
+// shortest digits' rule.
+constexpr double kMostUnits = 1e13;
 // Room for the whole part of kept digits, one added by the rounding.
 constexpr std::ptrdiff_t kMostIntegerChars = 24;
 // 10^0 to 10^kMostKeptDigits, each exact in a double.
@@ -97,11 +100,20 @@ bool ShownUnitsFromShortest(double magnitude, int decimals, std::uint64_t& units
 // digits, give or take a unit in the sixteenth digit, which cannot move the
 // rounding of digits that are all zero. No digits need to be made at all.
 bool ShownUnitsOfWholeUnits(double magnitude, int decimals, std::uint64_t& units) {
-  constexpr double kMostUnits = 1e13;  // 13 digits, within the 14 of the rule above
   const double scale = kPowersOfTen[static_cast<std::size_t>(decimals)];
   const double whole = std::nearbyint(magnitude * scale);
   if (!(whole < kMostUnits) || whole / scale != magnitude) return false;
   units = static_cast<std::uint64_t>(whole);
+  return true;
+}
+
+// The same for a whole number and a half shown without decimals (an RKVA of
+// 12.5): such a value is exactly its short decimal text, whose half rounds up.
+bool ShownUnitsOfHalfUnit(double magnitude, int decimals, std::uint64_t& units) {
+  if (decimals != 0 || !(magnitude < kMostUnits)) return false;
+  const double whole = std::floor(magnitude);
+  if (magnitude - whole != 0.5) return false;
+  units = static_cast<std::uint64_t>(whole) + 1;
   return true;
 }
 
@@ -150,6 +162,7 @@ char* WriteShownNumber(char* at, double value, int decimals) {
   std::uint64_t units = 0;
   if (!std::isfinite(value) || decimals < 0 || decimals > kMostKeptDigits ||
       (value != 0 && !ShownUnitsOfWholeUnits(std::fabs(value), decimals, units) &&
+       !ShownUnitsOfHalfUnit(std::fabs(value), decimals, units) &&
        !ShownUnitsFromShortest(std::fabs(value), decimals, units) &&
        !ShownUnits(std::fabs(value), decimals, units))) {
     return nullptr;

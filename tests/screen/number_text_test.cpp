@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace torve {
 namespace {
@@ -113,6 +116,44 @@ TEST(NumberTextTest, PlainTextDropsOnlyTheBlank) {
   EXPECT_EQ(PlainNumberText(-0.25f), "-.25");
   EXPECT_EQ(PlainNumberText(1e17), "1D+17");
   EXPECT_EQ(PlainNumberText(-2.5), "-2.5");
+}
+
+// The quick ways of AppendPlainNumber (whole numbers, sixteenths) write what
+// the 16-digit text does, next to the limits where they stop and beyond.
+TEST(NumberTextTest, AppendedPlainTextIsThePlainText) {
+  std::vector<double> values = {0,
+                                -0.0,
+                                6,
+                                6.25,
+                                -6.25,
+                                8.875,
+                                0.25,
+                                -0.5,
+                                0.0625,
+                                1e11 - 0.0625,
+                                1e11,
+                                1e11 + 0.5,
+                                1e15 - 1,
+                                1e15,
+                                1e17,
+                                0.1,
+                                6.35,
+                                1.0 / 32,
+                                7.03125,
+                                2.675,
+                                std::numeric_limits<double>::infinity(),
+                                std::nan("")};
+  std::mt19937_64 random(14);
+  for (int i = 0; i < 100000; ++i) {
+    const double scale = std::pow(10.0, static_cast<double>(random() % 13));
+    values.push_back(static_cast<double>(random() % static_cast<std::uint64_t>(scale * 16)) /
+                     (i % 2 == 0 ? 16 : -16));
+  }
+  for (const double value : values) {
+    std::string text = "x";
+    AppendPlainNumber(text, value);
+    ASSERT_EQ(text, "x" + PlainNumberText(value)) << value;
+  }
 }
 
 TEST(NumberTextTest, NonFiniteValuesGiveAText) {
