@@ -7,30 +7,15 @@
 #include <memory>
 #include <stdexcept>
 
+#include "pictures/cairo_handles.h"
 #include "pictures/chart_painter.h"
 
 namespace torve {
 
 namespace {
 
-cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextDeleter {
-  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-
 void Check(cairo_status_t status) {
-  if (status != CAIRO_STATUS_SUCCESS) {
-    throw std::runtime_error(std::string("cannot draw the chart: ") +
-                             cairo_status_to_string(status));
-  }
+  CheckCairo(status, "cannot draw the chart");
 }
 
 std::string XmlEscaped(std::string_view text) {
@@ -66,7 +51,7 @@ void NameSvg(std::string& svg, const std::string& title, const std::string& lege
 
 void Paint(cairo_surface_t* surface, const ChartModel& model, const std::string& title,
            double width, double height) {
-  std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface));
+  CairoContext cr(cairo_create(surface));
   PaintChart(cr.get(), model, title, width, height);
   Check(cairo_status(cr.get()));
 }
@@ -79,7 +64,8 @@ std::string ChartPicture(const ChartModel& model, const std::string& title, Pict
   std::string bytes;
   switch (format) {
     case PictureFormat::kSvg: {
-      Surface surface(cairo_svg_surface_create_for_stream(Append, &bytes, width, height));
+      CairoSurface surface(
+          cairo_svg_surface_create_for_stream(AppendToString, &bytes, width, height));
       Paint(surface.get(), model, title, width, height);
       cairo_surface_finish(surface.get());
       Check(cairo_surface_status(surface.get()));
@@ -87,7 +73,8 @@ std::string ChartPicture(const ChartModel& model, const std::string& title, Pict
       break;
     }
     case PictureFormat::kPdf: {
-      Surface surface(cairo_pdf_surface_create_for_stream(Append, &bytes, width, height));
+      CairoSurface surface(
+          cairo_pdf_surface_create_for_stream(AppendToString, &bytes, width, height));
       cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
       Paint(surface.get(), model, title, width, height);
       cairo_surface_finish(surface.get());
@@ -95,10 +82,10 @@ std::string ChartPicture(const ChartModel& model, const std::string& title, Pict
       break;
     }
     case PictureFormat::kPng: {
-      Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+      CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
       Check(cairo_surface_status(surface.get()));
       Paint(surface.get(), model, title, width, height);
-      Check(cairo_surface_write_to_png_stream(surface.get(), Append, &bytes));
+      Check(cairo_surface_write_to_png_stream(surface.get(), AppendToString, &bytes));
       break;
     }
   }

@@ -13,6 +13,7 @@
 #include "chart/chart_of_inputs.h"
 #include "engine/bill_engine.h"
 #include "engine/rate_eligibility.h"
+#include "pictures/cairo_handles.h"
 #include "pictures/chart_painter.h"
 #include "platform/cp437.h"
 #include "screen/picture_format.h"
@@ -154,23 +155,8 @@ class Typesetter {
   double y_ = kMargin;
 };
 
-cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextDeleter {
-  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
-
 void Check(cairo_status_t status) {
-  if (status != CAIRO_STATUS_SUCCESS) {
-    throw std::runtime_error(std::string("cannot write the PDF report: ") +
-                             cairo_status_to_string(status));
-  }
+  CheckCairo(status, "cannot write the PDF report");
 }
 
 std::string RateScheduleName(const RateData& rates, std::int16_t rate) {
@@ -297,12 +283,11 @@ std::string PdfReport(const RateData& rates, const ReportSubject& given, Paper p
   const double height = paper == Paper::kA4 ? kA4Height : kLetterHeight;
 
   std::string bytes;
-  std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-      cairo_pdf_surface_create_for_stream(Append, &bytes, width, height));
+  CairoSurface surface(cairo_pdf_surface_create_for_stream(AppendToString, &bytes, width, height));
   const std::string title = std::string(kTitlePrefix) + Cp437ToUtf8(subject.inputs.customerName);
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
   {
-    std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
+    CairoContext cr(cairo_create(surface.get()));
     Typesetter page(cr.get(), width, height);
     Heading(page, rates, subject);
     Inputs(page, subject, bill);
