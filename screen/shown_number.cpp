@@ -117,6 +117,23 @@ bool ShownUnitsOfHalfUnit(double magnitude, int decimals, std::uint64_t& units) 
   return true;
 }
 
+// The same for a value whose digits lie away from the half of the rounding
+// place, shown with up to two decimals: the 16-digit text lies within 5e-16 of
+// the value, the scaled product within 1.2e-16 of its own, so both round
+// alike unless the value is within 1e-14 of a half; that is left to the digits.
+bool ShownUnitsAwayFromHalf(double magnitude, int decimals, std::uint64_t& units) {
+  constexpr int kMostDecimals = 2;
+  constexpr double kHalfMargin = 1e-14;
+  if (decimals > kMostDecimals) return false;
+  const double scaled = magnitude * kPowersOfTen[static_cast<std::size_t>(decimals)];
+  if (!(scaled < kMostUnits)) return false;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) <= scaled * kHalfMargin) return false;
+  units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
 // Units of the last decimal as the number they stand for, "1289.02", written at at.
 template <int Decimals>
 char* WriteUnits(char* at, std::uint64_t units) {
@@ -163,6 +180,7 @@ char* WriteShownNumber(char* at, double value, int decimals) {
   if (!std::isfinite(value) || decimals < 0 || decimals > kMostKeptDigits ||
       (value != 0 && !ShownUnitsOfWholeUnits(std::fabs(value), decimals, units) &&
        !ShownUnitsOfHalfUnit(std::fabs(value), decimals, units) &&
+       !ShownUnitsAwayFromHalf(std::fabs(value), decimals, units) &&
        !ShownUnitsFromShortest(std::fabs(value), decimals, units) &&
        !ShownUnits(std::fabs(value), decimals, units))) {
     return nullptr;
