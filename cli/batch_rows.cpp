@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <utility>
 
 #include "cli/command_line.h"
 #include "cli/quoted_bill.h"
@@ -87,7 +86,7 @@ std::string TakeRowInputs(const BillRequest& batch, const BatchRow& row, RowInpu
       taken.settings.calcMethod = ParseMethod(ColumnName(COLUMN_METHOD), Cell(row, COLUMN_METHOD));
     }
     taken.rateGiven = rate.has_value();
-    if (NeedsNormalising(inputs)) inputs = NormalisedInputs(std::move(inputs));
+    if (NeedsNormalising(inputs)) NormaliseInputs(inputs);
     inputs.selectedRate = ChosenRate(ColumnName(COLUMN_RATE), rate, inputs.billingDemandKw);
   } catch (const UsageError& error) {
     return error.what();

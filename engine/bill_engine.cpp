@@ -79,6 +79,11 @@ BillResult ComputeNormalisedBill(const RateData& rates, const BillInputs& inputs
 }  // namespace
 
 BillInputs NormalisedInputs(BillInputs inputs) {
+  NormaliseInputs(inputs);
+  return inputs;
+}
+
+void NormaliseInputs(BillInputs& inputs) {
   if (inputs.billingDemandKw < LEAST_BILLING_DEMAND_KW) {
     inputs.billingDemandKw = LEAST_BILLING_DEMAND_KW;
     inputs.billingDemandText = kMinimumDemandText;
@@ -89,7 +94,6 @@ BillInputs NormalisedInputs(BillInputs inputs) {
   }
   if (inputs.hoursInMonth == MOST_HOURS_IN_MONTH) inputs.hoursInMonthText = kMostHoursText;
   inputs.selectedRate = ClampRate(inputs.selectedRate, AllowedRatesFor(inputs.billingDemandKw));
-  return inputs;
 }
 
 bool NeedsNormalising(const BillInputs& inputs) {

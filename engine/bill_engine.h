@@ -16,6 +16,8 @@ namespace torve {
 // 1500 (where the field holds every larger entry) gets the text "1500", and
 // the rate is moved into what the demand allows.
 BillInputs NormalisedInputs(BillInputs inputs);
+// The same in place.
+void NormaliseInputs(BillInputs& inputs);
 
 // Whether NormalisedInputs would change the numbers of these inputs.
 bool NeedsNormalising(const BillInputs& inputs);
