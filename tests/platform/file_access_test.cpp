@@ -86,18 +86,19 @@ TEST(OutputFile, RefusesALinkAtItsOwnName) {
   EXPECT_EQ(directory.Read("reports/TEMP.PRN"), "report");
 }
 
-// A DEFAULT.DAT shared through a link is updated where it lies; the link stays.
+// A DEFAULT.DAT kept in another folder and reached through a link is updated where it lies; the
+// link stays.
 TEST(ReplaceFile, WritesThroughALinkedFile) {
   TempDirectory directory;
-  fs::create_directory(directory.path() / "shared");
+  fs::create_directory(directory.path() / "office");
   fs::create_directory(directory.path() / "work");
-  directory.Write("shared/DEFAULT.DAT", "old");
-  fs::create_symlink("../shared/DEFAULT.DAT", directory.path() / "work" / "DEFAULT.DAT");
+  directory.Write("office/DEFAULT.DAT", "old");
+  fs::create_symlink("../office/DEFAULT.DAT", directory.path() / "work" / "DEFAULT.DAT");
   DosFileSystem files(directory.path() / "work");
   files.ReplaceFile("DEFAULT.DAT", "new");
   EXPECT_TRUE(fs::is_symlink(directory.path() / "work" / "DEFAULT.DAT"));
-  EXPECT_EQ(directory.Read("shared/DEFAULT.DAT"), "new");
-  EXPECT_EQ(EntriesOf(directory.path() / "shared"), std::vector<std::string>{"DEFAULT.DAT"});
+  EXPECT_EQ(directory.Read("office/DEFAULT.DAT"), "new");
+  EXPECT_EQ(EntriesOf(directory.path() / "office"), std::vector<std::string>{"DEFAULT.DAT"});
   EXPECT_EQ(EntriesOf(directory.path() / "work"), std::vector<std::string>{"DEFAULT.DAT"});
 }
 
