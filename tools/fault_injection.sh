@@ -111,6 +111,9 @@ wait_for_quiet() {
   done
 }
 
+# traced pid: a tracer is attached to the process.
+traced() { [ "$(awk '/^TracerPid:/ { print $2 }' "/proc/$1/status")" != 0 ]; }
+
 # The headline of the error window on screen.
 shown_headline() {
   local headline line
@@ -167,11 +170,7 @@ run_case() {
   (cd "$TORVE_WORK" && exec strace -qq -y -o "$log" -p "$pid" "${paths[@]}" -e trace="$call" \
     -e inject="$call:$fault:when=$when" 2>/dev/null) &
   local tracer=$!
-  local deadline=$((SECONDS + WAIT_TIMEOUT))
-  until [ "$(awk '/^TracerPid:/ { print $2 }' "/proc/$pid/status")" != 0 ]; do
-    ((SECONDS <= deadline)) || { echo "strace did not attach" >&2; return 1; }
-    sleep 0.02
-  done
+  wait_until "$WAIT_TIMEOUT" traced "$pid" || { echo "strace did not attach" >&2; return 1; }
   send_keys "$key"
 
   local outcome
@@ -179,7 +178,7 @@ run_case() {
     wait_for_exit || return 1
     outcome=killed
   else
-    deadline=$((SECONDS + WAIT_TIMEOUT))
+    local deadline=$((SECONDS + WAIT_TIMEOUT))
     outcome=""
     while [ -z "$outcome" ] && ((SECONDS <= deadline)); do
       if capture | grep -q "ERROR NUMBER"; then

@@ -115,6 +115,9 @@ type_medium_bill() {
   wait_for_text "(up to 50000 kWh)"
 }
 
+# table_written file: the average-cost table is in the file in full (73 lines).
+table_written() { [ -f "$1" ] && [ "$(wc -l <"$1")" -eq 73 ]; }
+
 # send_keys key...: tmux key names (F1, C-F4, Enter, Escape, Up, ...).
 send_keys() { tmux_ send-keys -t "$TEST_SESSION" "$@"; }
 # send_text text: the characters of a text, as typed.
@@ -127,56 +130,57 @@ capture_escapes() { tmux_ capture-pane -p -e -t "$TEST_SESSION"; }
 # A value of the pane, such as "#{cursor_flag}" or "#{alternate_on}".
 pane_format() { tmux_ display-message -p -t "$TEST_SESSION" "$1"; }
 
-# wait_for_text text [seconds]: until the text shows on the pane.
-wait_for_text() {
-  local text="$1" timeout="${2:-$WAIT_TIMEOUT}"
-  local deadline=$((SECONDS + timeout))
-  while ((SECONDS <= deadline)); do
-    if capture 2>/dev/null | grep -qF -- "$text"; then return 0; fi
+# wait_until seconds command...: until the command succeeds; 1 (and nothing
+# said) when it has not within the seconds.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS <= deadline)) || return 1
     sleep 0.02
   done
-  echo "--- waited ${timeout}s in vain for: $text" >&2
+}
+
+# shows_text text: the text is on the pane now.
+shows_text() { capture 2>/dev/null | grep -qF -- "$1"; }
+# text_gone text: the text is not on the pane now.
+text_gone() { ! shows_text "$1"; }
+# row_starts_with n text: screen row n starts with the text now.
+row_starts_with() { [[ "$(row "$1" 2>/dev/null)" == "$2"* ]]; }
+# program_ended: the command of start_pane has ended.
+program_ended() { [ -e "$TEST_SCRATCH/status" ]; }
+
+# gave_up message: what a wait_for_* says when it gives up, and the screen.
+gave_up() {
+  echo "--- $1" >&2
   show_screen >&2
   return 1
+}
+
+# wait_for_text text [seconds]: until the text shows on the pane.
+wait_for_text() {
+  local timeout="${2:-$WAIT_TIMEOUT}"
+  wait_until "$timeout" shows_text "$1" || gave_up "waited ${timeout}s in vain for: $1"
 }
 
 # wait_for_row n text [seconds]: until screen row n starts with the text.
 wait_for_row() {
-  local number="$1" text="$2" timeout="${3:-$WAIT_TIMEOUT}"
-  local deadline=$((SECONDS + timeout))
-  while ((SECONDS <= deadline)); do
-    [[ "$(row "$number" 2>/dev/null)" == "$text"* ]] && return 0
-    sleep 0.02
-  done
-  echo "--- waited ${timeout}s in vain for row $number to start with: $text" >&2
-  show_screen >&2
-  return 1
+  local timeout="${3:-$WAIT_TIMEOUT}"
+  wait_until "$timeout" row_starts_with "$1" "$2" ||
+    gave_up "waited ${timeout}s in vain for row $1 to start with: $2"
 }
 
 # wait_for_gone text [seconds]: until the text no longer shows.
 wait_for_gone() {
-  local text="$1" timeout="${2:-$WAIT_TIMEOUT}"
-  local deadline=$((SECONDS + timeout))
-  while ((SECONDS <= deadline)); do
-    if ! capture 2>/dev/null | grep -qF -- "$text"; then return 0; fi
-    sleep 0.02
-  done
-  echo "--- waited ${timeout}s in vain for this to go: $text" >&2
-  show_screen >&2
-  return 1
+  local timeout="${2:-$WAIT_TIMEOUT}"
+  wait_until "$timeout" text_gone "$1" ||
+    gave_up "waited ${timeout}s in vain for this to go: $1"
 }
 
 # wait_for_exit [seconds]: until the command of start_pane has ended.
 wait_for_exit() {
   local timeout="${1:-$WAIT_TIMEOUT}"
-  local deadline=$((SECONDS + timeout))
-  while ((SECONDS <= deadline)); do
-    [ -e "$TEST_SCRATCH/status" ] && return 0
-    sleep 0.02
-  done
-  echo "--- the program did not end within ${timeout}s" >&2
-  show_screen >&2
-  return 1
+  wait_until "$timeout" program_ended || gave_up "the program did not end within ${timeout}s"
 }
 
 # The exit status of the command once it has ended (128 + n: killed by signal n).

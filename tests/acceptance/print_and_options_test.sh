@@ -82,11 +82,8 @@ exports_the_average_cost_table() {
   local before
   before="$(capture | sed -n '10,25p')"
   send_keys C-F4
-  local deadline=$((SECONDS + WAIT_TIMEOUT))
-  until [ -f "$TORVE_WORK/kw250" ] && [ "$(wc -l <"$TORVE_WORK/kw250")" -eq 73 ]; do
-    ((SECONDS <= deadline)) || { echo "no complete kw250" >&2; return 1; }
-    sleep 0.05
-  done
+  wait_until "$WAIT_TIMEOUT" table_written "$TORVE_WORK/kw250" ||
+    { echo "no complete kw250" >&2; return 1; }
   # A note over the frame names the file; the bill stays as it was, and the
   # next key takes the note away.
   wait_for_text " Average-cost table written to $TORVE_WORK/kw250 " || return 1

@@ -10,13 +10,8 @@ data="$(realpath "$2")/data"
 resize() { tmux_ resize-window -t "$TEST_SESSION" -x "$1" -y "$2"; }
 
 # Until the pane's window has rung its bell.
-rang() {
-  local deadline=$((SECONDS + WAIT_TIMEOUT))
-  until [ "$(pane_format '#{window_bell_flag}')" = 1 ]; do
-    ((SECONDS <= deadline)) || { echo "no bell" >&2; return 1; }
-    sleep 0.02
-  done
-}
+bell_flag_set() { [ "$(pane_format '#{window_bell_flag}')" = 1 ]; }
+rang() { wait_until "$WAIT_TIMEOUT" bell_flag_set || { echo "no bell" >&2; return 1; }; }
 
 survives_a_resize() {
   start_worksheet && type_medium_bill || return 1

@@ -40,11 +40,8 @@ defaults_without_controls() {
   send_keys C-g C-z
   send_text "Z"
   send_keys Enter F5
-  local deadline=$((SECONDS + WAIT_TIMEOUT))
-  until grep -q '"QZ"' "$TORVE_WORK/DEFAULT.DAT"; do
-    ((SECONDS <= deadline)) || { echo "DEFAULT.DAT: $(cat -A "$TORVE_WORK/DEFAULT.DAT")" >&2; return 1; }
-    sleep 0.05
-  done
+  wait_until "$WAIT_TIMEOUT" grep -q '"QZ"' "$TORVE_WORK/DEFAULT.DAT" ||
+    { echo "DEFAULT.DAT: $(cat -A "$TORVE_WORK/DEFAULT.DAT")" >&2; return 1; }
   holds_no_control "$TORVE_WORK/DEFAULT.DAT"
 }
 

@@ -62,11 +62,8 @@ ctrl_f4_under_xterm() {
   send_keys Enter
   wait_for_text "> Medium" || return 1
   send_keys C-F4
-  local deadline=$((SECONDS + WAIT_TIMEOUT))
-  until [ -f "$TORVE_WORK/kw40" ] && [ "$(wc -l <"$TORVE_WORK/kw40")" -eq 73 ]; do
-    ((SECONDS <= deadline)) || { echo "no complete kw40" >&2; return 1; }
-    sleep 0.05
-  done
+  wait_until "$WAIT_TIMEOUT" table_written "$TORVE_WORK/kw40" ||
+    { echo "no complete kw40" >&2; return 1; }
 }
 
 check "starts on the worksheet" starts_on_the_worksheet

@@ -42,11 +42,8 @@ runs_the_calculator_in_build_data() {
   called "cmake -S . -B build -DTORVE_TESTS=OFF" &&
     called "cmake --build build -j4 --target torve" || { cat "$calls" >&2; return 1; }
   send_keys F5 C-F4
-  local deadline=$((SECONDS + WAIT_TIMEOUT))
-  until compgen -G "$copy/build/data/kw*" >/dev/null; do
-    ((SECONDS <= deadline)) || { echo "no kw table in build/data" >&2; return 1; }
-    sleep 0.05
-  done
+  wait_until "$WAIT_TIMEOUT" compgen -G "$copy/build/data/kw*" >/dev/null ||
+    { echo "no kw table in build/data" >&2; return 1; }
   send_keys F10
   wait_for_text "ZR Calculator Active for:" || return 1
   wait_for_text '$' || return 1
@@ -57,11 +54,8 @@ runs_the_calculator_in_build_data() {
 runs_the_tests_from_the_same_shell() {
   : >"$calls"
   shell_command "./run tests"
-  local deadline=$((SECONDS + WAIT_TIMEOUT))
-  until grep -q '^ctest' "$calls" 2>/dev/null; do
-    ((SECONDS <= deadline)) || { echo "./run tests ran no ctest" >&2; cat "$calls" >&2; return 1; }
-    sleep 0.05
-  done
+  wait_until "$WAIT_TIMEOUT" grep -q '^ctest' "$calls" 2>/dev/null ||
+    { echo "./run tests ran no ctest" >&2; cat "$calls" >&2; return 1; }
   called "cmake -S . -B build -DTORVE_TESTS=ON" && called "cmake --build build -j4" &&
     called "ctest --test-dir build --output-on-failure -j4"
 }
