@@ -68,11 +68,6 @@ target_calls() {
   esac
 }
 
-start_worksheet() {
-  start_torve "$torve" "$data" TERM=tmux-256color LC_ALL=C.UTF-8 || return 1
-  wait_for_text "Total Bill"
-}
-
 # Brings the program to the point where the target's key writes: a new
 # customer name to save, the print menu in its file-name field, or a Medium
 # bill of 250 kW. The report and the table already exist (from an earlier

@@ -8,8 +8,7 @@ data="$(realpath "$2")/data"
 
 # 30 kW allows Small and Medium.
 chart_of_thirty_kw() {
-  start_torve "$torve" "$data" TERM="$1" LC_ALL="$2" || return 1
-  wait_for_text "Total Bill" || return 1
+  start_worksheet TERM="$1" LC_ALL="$2" || return 1
   send_keys Enter
   send_text 30
   send_keys Enter Enter

@@ -8,8 +8,7 @@ data="$(realpath "$2")/data"
 
 # 30 kW and 6000 kWh on the sample family: Small selected, Medium cheaper.
 small_customer() {
-  start_torve "$torve" "$data" TERM=tmux-256color LC_ALL=C.UTF-8 || return 1
-  wait_for_text "Total Bill" || return 1
+  start_worksheet || return 1
   send_keys Enter
   send_text 30
   send_keys Enter Enter

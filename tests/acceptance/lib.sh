@@ -84,17 +84,28 @@ start_shell() {
   wait_for_text '$' || return 1
 }
 
-# start_torve binary data_directory [environment assignments...]
-# Copies the data directory into the scratch directory and starts the program
-# there, so that what it writes never touches the sources. TORVE_WORK is the copy.
-start_torve() {
-  local binary="$1" data="$2"
-  shift 2
+# copy_data data_directory: a fresh copy of the data directory in the scratch
+# directory, so that what the program writes never touches the sources.
+# TORVE_WORK is the copy.
+copy_data() {
   TORVE_WORK="$TEST_SCRATCH/work"
   rm -rf "$TORVE_WORK"
   mkdir -p "$TORVE_WORK"
-  cp -R "$data"/. "$TORVE_WORK"/
-  start_pane -c "$TORVE_WORK" env "$@" "$binary"
+  cp -R "$1"/. "$TORVE_WORK"/
+}
+
+# start_torve [-x columns] [-y rows] binary data_directory [environment assignments...]
+# Starts the program in a copy of the data directory (copy_data).
+start_torve() {
+  local size=()
+  while [[ "${1-}" == -[xy] ]]; do
+    size+=("$1" "$2")
+    shift 2
+  done
+  local binary="$1" data="$2"
+  shift 2
+  copy_data "$data"
+  start_pane "${size[@]}" -c "$TORVE_WORK" env "$@" "$binary"
 }
 
 # start_worksheet [VAR=value...]: the script's $torve on a copy of its $data

@@ -32,9 +32,8 @@ empty_folder_reports_defaults_missing() {
 }
 
 normal_quit_ends_with_0() {
-  local folder="$TEST_SCRATCH/work"
-  mkdir -p "$folder" && cp "$data"/*.DAT "$folder"/
-  start_with_stderr "$folder" || return 1
+  copy_data "$data"
+  start_with_stderr "$TORVE_WORK" || return 1
   wait_for_text "Total Bill" || return 1
   send_keys F10
   wait_for_exit || return 1

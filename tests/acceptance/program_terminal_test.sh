@@ -40,13 +40,12 @@ survives_a_resize() {
 
 clean_after_sigterm() {
   start_shell || return 1
-  local work="$TEST_SCRATCH/work"
-  mkdir -p "$work" && cp -R "$data"/. "$work"/
-  send_text "cd $work && sh -c 'echo \$\$ >torve.pid; exec $torve'"
+  copy_data "$data"
+  send_text "cd $TORVE_WORK && sh -c 'echo \$\$ >torve.pid; exec $torve'"
   send_keys Enter
   wait_for_text "Total Bill" || return 1
   type_medium_bill || return 1
-  kill -TERM "$(cat "$work/torve.pid")"
+  kill -TERM "$(cat "$TORVE_WORK/torve.pid")"
   wait_for_gone "Total Bill" || return 1
   # (The shell's line editor sets its own terminal modes at the prompt.)
   local flags

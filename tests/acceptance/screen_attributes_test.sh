@@ -26,11 +26,12 @@ colour_parameters() {
 }
 
 monochrome_without_colour() {
-  TORVE_WORK="$TEST_SCRATCH/work"
-  rm -rf "$TORVE_WORK" && mkdir -p "$TORVE_WORK" && cp "$data"/*.DAT "$TORVE_WORK"/
-  sed -i '3s/",1/",2/' "$TORVE_WORK/DEFAULT.DAT"
-  start_pane -c "$TORVE_WORK" env TERM=tmux-256color LC_ALL=C.UTF-8 "$torve" || return 1
-  wait_for_text "Total Bill" && type_medium_bill || return 1
+  # The sample data with the monochrome palette chosen in DEFAULT.DAT.
+  local monochrome="$TEST_SCRATCH/monochrome"
+  mkdir -p "$monochrome" && cp "$data"/*.DAT "$monochrome"/
+  sed -i '3s/",1/",2/' "$monochrome/DEFAULT.DAT"
+  local data="$monochrome"
+  start_worksheet && type_medium_bill || return 1
   send_keys Enter
   send_text 6
   send_keys Enter

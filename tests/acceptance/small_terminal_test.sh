@@ -9,9 +9,7 @@ torve="$(realpath "$1")"
 data="$(realpath "$2")/data"
 
 quote_print_and_help() {
-  TORVE_WORK="$TEST_SCRATCH/work"
-  rm -rf "$TORVE_WORK" && mkdir -p "$TORVE_WORK" && cp -R "$data"/. "$TORVE_WORK"/
-  start_pane -y 24 -c "$TORVE_WORK" env "$@" "$torve" || return 1
+  start_torve -y 24 "$torve" "$data" "$@" || return 1
   wait_for_text "Total Bill" || return 1
   send_keys Enter
   send_text 250
