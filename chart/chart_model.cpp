@@ -81,11 +81,11 @@ ChartModel BuildChartModel(const ChartRequest& request, const ChartBill& bill) {
     model.series.push_back(std::move(series));
   }
 
-  for (const ChartBreakEven& breakEven : request.breakEvens) {
+  for (const BreakEvenEnergy& breakEven : request.breakEvens) {
     const double hoursUse = HoursUseOf(breakEven.energyKwh, request.billingDemandKw);
     if (!WithinHours(hoursUse)) continue;
     const std::optional<double> value =
-        ValueAt(request, bill, breakEven.lowerRate, breakEven.energyKwh);
+        ValueAt(request, bill, breakEven.firstRate, breakEven.energyKwh);
     if (value) model.breakEvens.push_back({breakEven, {hoursUse, *value}});
   }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chart/axis_ticks.h"
+#include "compare/break_even.h"
 
 namespace torve {
 
@@ -22,13 +23,6 @@ inline constexpr int CHART_LAST_HOURS = 744;
 // dollars as the customer pays it; nothing where it cannot be worked out.
 using ChartBill = std::function<std::optional<double>(std::int16_t rate, std::int32_t energyKwh)>;
 
-// An energy at which two rates give the same bill.
-struct ChartBreakEven {
-  std::int16_t lowerRate = 0;
-  std::int16_t higherRate = 0;
-  std::int32_t energyKwh = 0;
-};
-
 struct ChartRate {
   std::int16_t rate = 0;
   std::string name;
@@ -40,7 +34,7 @@ struct ChartRequest {
   std::vector<ChartRate> rates;  // the eligible rates, lowest first
   std::int16_t customerRate = 0;
   std::int32_t customerEnergyKwh = 0;
-  std::vector<ChartBreakEven> breakEvens;
+  std::vector<BreakEvenEnergy> breakEvens;  // marked on the first rate's curve
 };
 
 struct ChartPoint {
@@ -59,7 +53,7 @@ struct ChartMarker {
 };
 
 struct BreakEvenMarker {
-  ChartBreakEven breakEven;
+  BreakEvenEnergy breakEven;
   ChartMarker at;
 };
 

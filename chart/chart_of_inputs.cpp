@@ -12,17 +12,16 @@ namespace {
 // The break-even energies of every pair of the allowed rates under the
 // method in force. A pair whose bills cannot all be priced has none: its
 // curves show the gaps.
-std::vector<ChartBreakEven> BreakEvensOf(const RateData& rates, const BillInputs& customer,
-                                         const ProgramSettings& settings,
-                                         const AllowedRates& allowed) {
-  std::vector<ChartBreakEven> found;
+std::vector<BreakEvenEnergy> BreakEvensOf(const RateData& rates, const BillInputs& customer,
+                                          const ProgramSettings& settings,
+                                          const AllowedRates& allowed) {
+  std::vector<BreakEvenEnergy> found;
   for (std::int16_t first = allowed.lowest; first <= allowed.highest; ++first) {
     for (std::int16_t second = first + 1; second <= allowed.highest; ++second) {
       try {
-        for (const BreakEvenEnergy& breakEven :
-             FindBreakEvens(rates, customer, settings, first, second, settings.calcMethod)) {
-          found.push_back({first, second, breakEven.energyKwh});
-        }
+        const std::vector<BreakEvenEnergy> pair =
+            FindBreakEvens(rates, customer, settings, first, second, settings.calcMethod);
+        found.insert(found.end(), pair.begin(), pair.end());
       } catch (const RuntimeError&) {
       }
     }

@@ -21,7 +21,7 @@ ChartRequest TwoRates(ChartQuantity quantity) {
   request.rates = {{1, "Small"}, {2, "Medium"}};
   request.customerRate = 2;
   request.customerEnergyKwh = 20000;
-  request.breakEvens = {{1, 2, 6000}};
+  request.breakEvens = {{.firstRate = 1, .secondRate = 2, .energyKwh = 6000}};
   return request;
 }
 
@@ -73,7 +73,9 @@ TEST(ChartModel, MarkersSitOnTheirCurves) {
 
 TEST(ChartModel, MarkersBeyondTheMonthAreLeftOffTheCurves) {
   ChartRequest request = TwoRates(ChartQuantity::kTotalBill);
-  request.breakEvens = {{1, 2, 80000}, {1, 2, -100}, {1, 2, 74400}};
+  request.breakEvens = {{.firstRate = 1, .secondRate = 2, .energyKwh = 80000},
+                        {.firstRate = 1, .secondRate = 2, .energyKwh = -100},
+                        {.firstRate = 1, .secondRate = 2, .energyKwh = 74400}};
   request.customerEnergyKwh = 200000;  // 2000 hours use
   const ChartModel model = BuildChartModel(request, LinearBill);
   ASSERT_EQ(model.breakEvens.size(), 1u);

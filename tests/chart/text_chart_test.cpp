@@ -184,7 +184,7 @@ TEST(TextChart, MarkersAtTheirCells) {
   };
   for (const Case& c : kCases) {
     ChartModel model = Fixture();
-    model.breakEvens.push_back({{1, 2, 0}, {c.hours, c.value}});
+    model.breakEvens.push_back({{.firstRate = 1, .secondRate = 2}, {c.hours, c.value}});
     const TextChart chart = RenderTextChart(model, "", true);
     for (int row = 11; row <= 23; ++row) {
       for (int column = 9; column <= 65; ++column) {
@@ -202,7 +202,7 @@ TEST(TextChart, MarkersAtTheirCells) {
 TEST(TextChart, CustomerOnTheCurveAndInTheLegend) {
   ChartModel model = Fixture();
   model.series.push_back(Curve(1, "Small", [](int) { return 6; }));
-  model.breakEvens.push_back({{1, 2, 0}, {60, 6}});
+  model.breakEvens.push_back({{.firstRate = 1, .secondRate = 2}, {60, 6}});
   model.customer = CustomerMarker{1, {200, 6}, true};
   const TextChart chart = RenderTextChart(model, "", true);
   EXPECT_EQ(RowOf(chart, 17)[23].character, 0xFE);
