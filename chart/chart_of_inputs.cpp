@@ -31,34 +31,41 @@ std::vector<BreakEvenEnergy> BreakEvensOf(const RateData& rates, const BillInput
 
 }  // namespace
 
-ChartModel ChartOfInputs(const RateData& rates, const BillInputs& inputs,
-                         const ProgramSettings& settings,
-                         const std::array<std::string, 11>& rateNames, ChartQuantity quantity) {
-  const BillInputs customer = NormalisedInputs(inputs);
-  const AllowedRates allowed = AllowedRatesFor(customer.billingDemandKw);
-
-  ChartRequest request;
-  request.quantity = quantity;
-  request.billingDemandKw = customer.billingDemandKw;
+CustomerChart::CustomerChart(const RateData& rates, const BillInputs& inputs,
+                             const ProgramSettings& settings,
+                             const std::array<std::string, 11>& rateNames)
+    : rates_(rates), customer_(NormalisedInputs(inputs)), settings_(settings) {
+  const AllowedRates allowed = AllowedRatesFor(customer_.billingDemandKw);
+  request_.billingDemandKw = customer_.billingDemandKw;
   for (std::int16_t rate = allowed.lowest; rate <= allowed.highest; ++rate) {
     const auto index = static_cast<std::size_t>(rate);
-    request.rates.push_back({rate, index < rateNames.size() ? rateNames[index] : ""});
+    request_.rates.push_back({rate, index < rateNames.size() ? rateNames[index] : ""});
   }
-  request.customerRate = customer.selectedRate;
-  request.customerEnergyKwh = customer.energyKwh;
-  request.breakEvens = BreakEvensOf(rates, customer, settings, allowed);
+  request_.customerRate = customer_.selectedRate;
+  request_.customerEnergyKwh = customer_.energyKwh;
+  request_.breakEvens = BreakEvensOf(rates_, customer_, settings_, allowed);
+}
 
-  BillInputs priced = customer;
+ChartModel CustomerChart::Model(ChartQuantity quantity) const {
+  ChartRequest request = request_;
+  request.quantity = quantity;
+  BillInputs priced = customer_;
   const ChartBill bill = [&](std::int16_t rate, std::int32_t energyKwh) -> std::optional<double> {
     priced.selectedRate = rate;
     priced.energyKwh = energyKwh;
     try {
-      return ComputeBill(rates, priced, settings).payableTotal;
+      return ComputeBill(rates_, priced, settings_).payableTotal;
     } catch (const RuntimeError&) {
       return std::nullopt;  // a bill too large to work out is a gap in its curve
     }
   };
   return BuildChartModel(request, bill);
+}
+
+ChartModel ChartOfInputs(const RateData& rates, const BillInputs& inputs,
+                         const ProgramSettings& settings,
+                         const std::array<std::string, 11>& rateNames, ChartQuantity quantity) {
+  return CustomerChart(rates, inputs, settings, rateNames).Model(quantity);
 }
 
 }  // namespace torve

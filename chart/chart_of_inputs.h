@@ -14,7 +14,23 @@ namespace torve {
 // by the engine at the other inputs and the method in force; the customer's
 // point is the inputs' own energy on their selected rate; the break-even
 // points are the search's energies of each pair of those rates under the
-// method in force. rateNames gives the legend's names by rate number.
+// method in force, searched once for every quantity shown. rateNames gives
+// the legend's names by rate number. The rate data must outlive the chart.
+class CustomerChart {
+ public:
+  CustomerChart(const RateData& rates, const BillInputs& inputs, const ProgramSettings& settings,
+                const std::array<std::string, 11>& rateNames);
+
+  ChartModel Model(ChartQuantity quantity) const;
+
+ private:
+  const RateData& rates_;
+  BillInputs customer_;
+  ProgramSettings settings_;
+  ChartRequest request_;
+};
+
+// The chart of one quantity, as CustomerChart draws it.
 ChartModel ChartOfInputs(const RateData& rates, const BillInputs& inputs,
                          const ProgramSettings& settings,
                          const std::array<std::string, 11>& rateNames, ChartQuantity quantity);

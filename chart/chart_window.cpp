@@ -37,9 +37,8 @@ std::string TitleOf(const Program& program, ChartQuantity quantity) {
   return title + std::string(keys);
 }
 
-void DrawChart(Program& program, ChartQuantity quantity) {
-  const ChartModel model = ChartOfInputs(program.rates, program.inputs, program.settings,
-                                         program.state.rateNames, quantity);
+void DrawChart(Program& program, const CustomerChart& customer, ChartQuantity quantity) {
+  const ChartModel model = customer.Model(quantity);
   const bool colour =
       program.settings.monitorType == MONITOR_COLOUR && program.keyboard().ShowsColours();
   const TextChart chart = RenderTextChart(model, TitleOf(program, quantity), colour);
@@ -86,9 +85,11 @@ void ShowChartWindow(Program& program) {
   program.console().ShowCursor(false);
   {
     const SavedBillArea saved(program.video());
+    const CustomerChart customer(program.rates, program.inputs, program.settings,
+                                 program.state.rateNames);
     ChartQuantity quantity = ChartQuantity::kAverageCost;
     for (;;) {
-      DrawChart(program, quantity);
+      DrawChart(program, customer, quantity);
       const Key key = program.keyboard().WaitKey();
       if (key.extended || key.code != KEY_TAB) break;
       quantity = quantity == ChartQuantity::kAverageCost ? ChartQuantity::kTotalBill
