@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/start_program.h"
@@ -101,10 +100,7 @@ TEST(PrintPdf, WritingErrorsShowTheFileWindows) {
       {"bill", "PERMISSION DENIED", false, false, true},
   };
   for (const Case& c : kCases) {
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit before = limit;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    std::optional<testing::ScopedFileSizeLimit> fullDisk;
     bool enforced = true;
     Worksheet w(std::string("{F2}{Down}P") + c.name + "{Enter}{F2}x", [&](Worksheet& s) {
       if (c.readOnly) {
@@ -120,13 +116,9 @@ TEST(PrintPdf, WritingErrorsShowTheFileWindows) {
         std::filesystem::create_symlink(s.directory.path() / "VICTIM",
                                         s.directory.path() / "BILL.PDF");
       }
-      if (c.fullDisk) {
-        limit.rlim_cur = 4096;
-        setrlimit(RLIMIT_FSIZE, &limit);
-      }
+      if (c.fullDisk) fullDisk.emplace(4096);
     });
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, previousHandler);
+    fullDisk.reset();
     if (!enforced) continue;
     EXPECT_EQ(w.errorHeadline, c.headline) << c.name;
     EXPECT_EQ(w.Text(11, 3, 14), "1. Base Charge") << c.name;
