@@ -11,6 +11,7 @@
 #include "rates/data_file_reader.h"
 #include "screen/numeric_value.h"
 #include "screen/text_utils.h"
+#include "ui/worksheet_layout.h"
 
 namespace torve {
 
@@ -27,7 +28,9 @@ constexpr std::string_view kLeftMarginLabel = "Amount of Indent while printing: 
 constexpr std::string_view kCustomerNameLabel = "Customer's Name:                           ";
 constexpr std::string_view kFuelNote = "Fuel is included in the FCR*.DAT files     ";
 
-constexpr std::size_t kCustomerNameLength = 21;
+// The name is kept to the width of the worksheet's name field.
+constexpr auto kCustomerNameLength =
+    static_cast<std::size_t>(WorksheetFieldOf(FIELD_CUSTOMER_NAME).width);
 constexpr char kQuote = '"';
 
 // A setting is a small whole number; one too large for its 16 bits cannot
