@@ -13,7 +13,6 @@
 #include "compare/break_even.h"
 #include "compare/cheapest_map.h"
 #include "compare/rate_comparison.h"
-#include "engine/bill_engine.h"
 #include "screen/picture_format.h"
 #include "screen/shown_number.h"
 #include "state/constants.h"
@@ -34,11 +33,9 @@ struct CompareOptions {
   bool map = false;
 };
 
-// The break-even energies of every pair of allowed rates under each method.
-std::vector<BreakEvenEnergy> EveryBreakEven(const BillRequest& request) {
+// Every pair's break-even energies, in pair order.
+std::vector<BreakEvenEnergy> EveryBreakEven(const RateComparison& comparison) {
   std::vector<BreakEvenEnergy> all;
-  const RateComparison comparison =
-      CompareRates(request.family.rates, request.inputs, request.settings, true);
   for (const RatePair& pair : comparison.pairs) {
     all.insert(all.end(), pair.breakEvens.begin(), pair.breakEvens.end());
   }
@@ -57,7 +54,7 @@ std::vector<BreakEvenEnergy> BreakEvensOf(std::int16_t rate, std::int16_t method
   return found;
 }
 
-// One rate under one method.
+// One rate under one method (HLF under its own).
 struct Choice {
   std::int16_t rate = RATE_SMALL;
   std::int16_t method = METHOD_STANDARD;
@@ -66,37 +63,22 @@ struct Choice {
   bool cheapest = false;
 };
 
-std::vector<Choice> EveryChoice(const BillRequest& request) {
+// The comparison's options, each with why the demand does not allow it.
+std::vector<Choice> EveryChoice(const RateComparison& comparison) {
   std::vector<Choice> choices;
-  for (std::int16_t rate = RATE_SMALL; rate <= RATE_HLF; ++rate) {
-    for (const std::int16_t method : {METHOD_STANDARD, METHOD_SHORTCUT}) {
-      if (rate == RATE_HLF && method != METHOD_STANDARD) continue;  // one method of its own
-      Choice choice;
-      choice.rate = rate;
-      choice.method = method;
-      choice.refusal = RateRefusal(rate, request.inputs.billingDemandKw);
-      if (choice.refusal.empty()) {
-        BillInputs inputs = request.inputs;
-        inputs.selectedRate = rate;
-        ProgramSettings settings = request.settings;
-        settings.calcMethod = method;
-        choice.bill = ComputeBill(request.family.rates, inputs, settings);
-      }
-      choices.push_back(choice);
+  for (std::size_t i = 0; i < comparison.options.size(); ++i) {
+    const RateOption& option = comparison.options[i];
+    Choice choice;
+    choice.rate = option.rate;
+    choice.method = option.method;
+    if (option.eligible) {
+      choice.bill = option.bill;
+    } else {
+      choice.refusal = RateRefusal(option.rate, comparison.billingDemandKw);
     }
+    choice.cheapest = static_cast<int>(i) == comparison.cheapest;
+    choices.push_back(choice);
   }
-  // Totals compared in the cents shown: equal shown totals are equals.
-  Choice* cheapest = nullptr;
-  std::int64_t cheapestCents = 0;
-  for (Choice& choice : choices) {
-    if (!choice.refusal.empty()) continue;
-    const std::int64_t cents = ShownCents(choice.bill.payableTotal);
-    if (cheapest == nullptr || cents < cheapestCents) {
-      cheapest = &choice;
-      cheapestCents = cents;
-    }
-  }
-  if (cheapest != nullptr) cheapest->cheapest = true;
   return choices;
 }
 
@@ -195,13 +177,17 @@ int RunCompare(const CompareOptions& options, CommandLine& commandLine) {
     WriteOutput(options.output, bytes, commandLine.out);
     return EXIT_DONE;
   }
-  const std::vector<Choice> choices = EveryChoice(request);
-  if (options.format == "json") {
-    bytes = CompareJson(request, choices, EveryBreakEven(request)).dump(2) + "\n";
-  } else if (options.format == "csv") {
+  // The CSV list has no break-even energies.
+  const bool csv = options.format == "csv";
+  const RateComparison comparison =
+      CompareRates(request.family.rates, request.inputs, request.settings, !csv);
+  const std::vector<Choice> choices = EveryChoice(comparison);
+  if (csv) {
     bytes = CompareCsv(request, choices);
+  } else if (options.format == "json") {
+    bytes = CompareJson(request, choices, EveryBreakEven(comparison)).dump(2) + "\n";
   } else {
-    bytes = CompareText(request, choices, EveryBreakEven(request));
+    bytes = CompareText(request, choices, EveryBreakEven(comparison));
   }
   WriteOutput(options.output, bytes, commandLine.out);
   return EXIT_DONE;
