@@ -59,10 +59,6 @@ std::string BatchCsvHeaderText() {
   return header;
 }
 
-std::string RateNameOf(const BillRequest& batch, std::int16_t rate) {
-  return batch.family.rates.rateScheduleNames[static_cast<std::size_t>(rate)];
-}
-
 }  // namespace
 
 std::string TakeRowInputs(const BillRequest& batch, const BatchRow& row, RowInputs& taken) {
@@ -128,7 +124,7 @@ void AppendBatchCsvRow(std::string& out, const BillRequest& batch, const BatchRo
   if (compared != nullptr) {
     line.Flag(compared->cheapest)
         .Integer(compared->bestRate)
-        .Text(RateNameOf(batch, compared->bestRate))
+        .Text(RateScheduleName(batch, compared->bestRate))
         .Text(MethodName(compared->bestRate, compared->bestMethod))
         .Number(CentsText(compared->bestCents))
         .Number(CentsText(compared->savingCents));
@@ -170,7 +166,7 @@ void AppendBatchJsonRow(std::string& out, const BillRequest& batch, const BatchR
     json["cheapest"] = compared->cheapest;
     nlohmann::json best;
     best["rate"] = compared->bestRate;
-    best["rate_name"] = RateNameOf(batch, compared->bestRate);
+    best["rate_name"] = RateScheduleName(batch, compared->bestRate);
     best["method"] = MethodName(compared->bestRate, compared->bestMethod);
     best["total"] = CentsNumber(compared->bestCents);
     best["saving"] = CentsNumber(compared->savingCents);

@@ -194,6 +194,10 @@ std::string RateName(std::int16_t rate) {
   return WorkingState{}.rateNames[static_cast<std::size_t>(rate)];
 }
 
+const std::string& RateScheduleName(const BillRequest& request, std::int16_t rate) {
+  return request.family.rates.rateScheduleNames[static_cast<std::size_t>(rate)];
+}
+
 std::string RateRefusal(std::int16_t rate, std::int32_t billingDemandKw) {
   const DemandRange range = DemandRangeFor(rate);
   if (billingDemandKw < range.fromKw) {

@@ -82,10 +82,6 @@ std::vector<Choice> EveryChoice(const RateComparison& comparison) {
   return choices;
 }
 
-std::string RateNameOf(const BillRequest& request, std::int16_t rate) {
-  return request.family.rates.rateScheduleNames[static_cast<std::size_t>(rate)];
-}
-
 Json CompareJson(const BillRequest& request, const std::vector<Choice>& choices,
                  const std::vector<BreakEvenEnergy>& breakEvens) {
   Json list = Json::array();
@@ -93,7 +89,7 @@ Json CompareJson(const BillRequest& request, const std::vector<Choice>& choices,
     const bool eligible = choice.refusal.empty();
     Json item;
     item["rate"] = choice.rate;
-    item["rate_name"] = RateNameOf(request, choice.rate);
+    item["rate_name"] = RateScheduleName(request, choice.rate);
     item["method"] = MethodName(choice.rate, choice.method);
     item["eligible"] = eligible;
     item["reason"] = eligible ? Json() : Json(choice.refusal);
@@ -120,7 +116,7 @@ std::string CompareCsv(const BillRequest& request, const std::vector<Choice>& ch
     const bool eligible = choice.refusal.empty();
     CsvLine line;
     line.Number(std::to_string(choice.rate))
-        .Text(RateNameOf(request, choice.rate))
+        .Text(RateScheduleName(request, choice.rate))
         .Text(MethodName(choice.rate, choice.method))
         .Flag(eligible)
         .Text(choice.refusal);
@@ -144,7 +140,7 @@ std::string CompareText(const BillRequest& request, const std::vector<Choice>& c
                         const std::vector<BreakEvenEnergy>& breakEvens) {
   std::string text = "Rate          Method      Total Bill\n";
   for (const Choice& choice : choices) {
-    std::string row = RateNameOf(request, choice.rate);
+    std::string row = RateScheduleName(request, choice.rate);
     row.resize(14, ' ');
     std::string method = MethodName(choice.rate, choice.method);
     method.resize(8, ' ');

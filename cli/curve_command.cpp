@@ -55,8 +55,7 @@ Json CurveJson(const BillRequest& request, const AverageCostCurve& curve) {
   json["family"] = request.familyName;
   json["demand_kw"] = curve.billingDemandKw;
   json["rate"] = inputs.selectedRate;
-  json["rate_name"] =
-      request.family.rates.rateScheduleNames[static_cast<std::size_t>(inputs.selectedRate)];
+  json["rate_name"] = RateScheduleName(request, inputs.selectedRate);
   json["method"] = MethodName(inputs.selectedRate, request.settings.calcMethod);
   json["points"] = points;
   return json;

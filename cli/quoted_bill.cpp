@@ -33,10 +33,6 @@ double ShownHoursUse(float hoursUse) {
   return std::floor(hoursUse * 10.0f) / 10.0f;
 }
 
-const std::string& RateScheduleName(const BillRequest& request, std::int16_t rate) {
-  return request.family.rates.rateScheduleNames[static_cast<std::size_t>(rate)];
-}
-
 std::string_view MethodNameOf(std::int16_t rate, std::int16_t calcMethod) {
   if (rate == RATE_HLF) return "hlf";
   if (calcMethod == METHOD_STANDARD) return "standard";
