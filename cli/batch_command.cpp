@@ -16,6 +16,7 @@
 #include "cli/command_line.h"
 #include "cli/csv_reader.h"
 #include "cli/ordered_pipeline.h"
+#include "cli/output_format.h"
 #include "cli/record_reader.h"
 #include "cli/subcommands.h"
 #include "compare/bill_curve.h"
@@ -32,7 +33,7 @@ constexpr const char* kStandardInput = "-";
 struct BatchOptions {
   BillOptions bill;
   std::string input = kStandardInput;
-  std::string format = kCsvFormat;
+  std::string format;
   std::string inputFormat;
   bool compare = false;
   bool summary = false;
@@ -249,7 +250,7 @@ class BatchRun {
       compared.rateMethod = rateMethod;
       std::string why = BillRow(batch_, taken, rateMethod.rate, rateMethod.method, compared.bill);
       if (!why.empty()) return why;
-      compared.cents = CentsOf(compared.bill.payableTotal);
+      compared.cents = ShownCents(compared.bill.payableTotal);
     }
     std::size_t best = 0;
     for (std::size_t i = 1; i < count; ++i) {
@@ -279,7 +280,7 @@ class BatchRun {
     std::string why =
         BillRow(batch_, taken, taken.inputs.selectedRate, taken.settings.calcMethod, scratch.bill);
     if (!why.empty()) return why;
-    totals.namedCents = CentsOf(scratch.bill.payableTotal);
+    totals.namedCents = ShownCents(scratch.bill.payableTotal);
     const AllowedRates allowed = AllowedRatesFor(taken.inputs.billingDemandKw);
     for (std::size_t i = 0; i < SUMMARY_RATE_METHOD_COUNT; ++i) {
       const RateMethod& rateMethod = SUMMARY_RATE_METHODS[i];
@@ -287,7 +288,7 @@ class BatchRun {
       why = BillRow(batch_, taken, rateMethod.rate, rateMethod.method, scratch.bill);
       if (!why.empty()) return why;
       totals.allowed[i] = true;
-      totals.cents[i] = CentsOf(scratch.bill.payableTotal);
+      totals.cents[i] = ShownCents(scratch.bill.payableTotal);
     }
     result.totals.push_back(std::move(totals));
     return {};
@@ -308,9 +309,6 @@ class BatchRun {
       AppendRefusedCsvRow(result.out, row, why, options_.compare);
     }
   }
-
-  // A total's cents as its column shows them.
-  static std::int64_t CentsOf(double dollars) { return ShownCents(dollars); }
 
   const BatchOptions& options_;
   const BillRequest batch_;
@@ -333,9 +331,7 @@ void AddBatchCommand(CLI::App& torve, CommandLine& commandLine) {
   batch->add_option("FILE", options->input, "Input rows, - for standard input")
       ->capture_default_str();
   AddBillOptions(*batch, options->bill, BillOptionSet{false, false, false});
-  batch->add_option("--format", options->format, "Output format")
-      ->check(CLI::IsMember({kCsvFormat, kJsonLinesFormat}))
-      ->capture_default_str();
+  AddFormatOption(*batch, options->format, {kCsvFormat, kJsonLinesFormat});
   batch
       ->add_option("--input-format", options->inputFormat,
                    "Input format (default jsonl for a FILE ending in .jsonl or .ndjson, else csv)")
