@@ -1,7 +1,6 @@
 #include "cli/record_reader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace torve {
@@ -11,14 +10,6 @@ namespace {
 constexpr std::string_view kOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
-
-std::size_t StreamSource::Read(char* buffer, std::size_t size) {
-  const std::size_t count = std::fread(buffer, 1, size, stream_);
-  if (count == 0 && std::ferror(stream_)) {
-    throw InputError(name_ + ": " + std::strerror(errno));
-  }
-  return count;
-}
 
 std::size_t TextSource::Read(char* buffer, std::size_t size) {
   const std::size_t count = std::min({size, pieceSize_, text_.size()});

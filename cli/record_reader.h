@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,17 +21,6 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Up to size bytes into buffer; 0 only at the end. Raises InputError.
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
-};
-
-// A C stream (a file or stdin), not closed here.
-class StreamSource : public ByteSource {
- public:
-  StreamSource(std::FILE* stream, std::string name) : stream_(stream), name_(std::move(name)) {}
-  std::size_t Read(char* buffer, std::size_t size) override;
-
- private:
-  std::FILE* stream_;
-  std::string name_;
 };
 
 // A text in memory, handed out in pieces of at most pieceSize bytes (as a pipe might).
