@@ -9,11 +9,7 @@ data="$(realpath "$2")/data"
 # 30 kW allows Small and Medium.
 chart_of_thirty_kw() {
   start_worksheet TERM="$1" LC_ALL="$2" || return 1
-  send_keys Enter
-  send_text 30
-  send_keys Enter Enter
-  send_text 5000
-  send_keys Enter
+  type_bill 30 5000
   wait_for_text "(up to 6000 kWh)" || return 1
   send_keys F9
   wait_for_text "Average cost" || return 1

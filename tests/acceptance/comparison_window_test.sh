@@ -9,11 +9,7 @@ data="$(realpath "$2")/data"
 # 30 kW and 6000 kWh on the sample family: Small selected, Medium cheaper.
 small_customer() {
   start_worksheet || return 1
-  send_keys Enter
-  send_text 30
-  send_keys Enter Enter
-  send_text 6000
-  send_keys Enter
+  type_bill 30 6000
   wait_for_text "(up to 6000 kWh)"
 }
 

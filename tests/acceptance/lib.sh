@@ -116,13 +116,19 @@ start_worksheet() {
   wait_for_text "Total Bill"
 }
 
+# type_bill kW kWh: from the worksheet's first field, the demand, the rate as
+# it stands and the energy typed in; the cursor goes on to the excess reactive.
+type_bill() {
+  send_keys Enter
+  send_text "$1"
+  send_keys Enter Enter
+  send_text "$2"
+  send_keys Enter
+}
+
 # From the worksheet's first field: a Medium customer of 250 kW and 50000 kWh.
 type_medium_bill() {
-  send_keys Enter
-  send_text 250
-  send_keys Enter Enter
-  send_text 50000
-  send_keys Enter
+  type_bill 250 50000
   wait_for_text "(up to 50000 kWh)"
 }
 

@@ -11,11 +11,7 @@ data="$(realpath "$2")/data"
 quote_print_and_help() {
   start_torve -y 24 "$torve" "$data" "$@" || return 1
   wait_for_text "Total Bill" || return 1
-  send_keys Enter
-  send_text 250
-  send_keys Enter Enter
-  send_text 50000
-  send_keys Enter
+  type_bill 250 50000
   send_text 5
   send_keys Enter
   send_text 6
