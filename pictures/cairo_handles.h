@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <memory>
 #include <stdexcept>
@@ -9,8 +10,9 @@
 
 namespace torve {
 
-// Owning handles of cairo's objects and the stream writer that gathers a
-// document's bytes in memory: cairo never opens a path itself.
+// Owning handles of cairo's and pango's objects, the stream writer that
+// gathers a document's bytes in memory (cairo never opens a path itself) and
+// the text layout of every picture.
 
 struct CairoSurfaceDeleter {
   void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -20,6 +22,30 @@ struct CairoContextDeleter {
 };
 using CairoSurface = std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter>;
 using CairoContext = std::unique_ptr<cairo_t, CairoContextDeleter>;
+
+struct PangoLayoutDeleter {
+  void operator()(PangoLayout* layout) const { g_object_unref(layout); }
+};
+struct PangoFontDeleter {
+  void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
+};
+using PangoLayoutHandle = std::unique_ptr<PangoLayout, PangoLayoutDeleter>;
+using PangoFont = std::unique_ptr<PangoFontDescription, PangoFontDeleter>;
+
+// The font family of the pictures' text.
+inline constexpr const char* PICTURE_FONT = "Sans";
+
+// UTF-8 text laid out for cr in the pictures' font, size user units high.
+inline PangoLayoutHandle TextLayout(cairo_t* cr, std::string_view text, double size, bool bold) {
+  PangoLayoutHandle layout(pango_cairo_create_layout(cr));
+  const PangoFont font(pango_font_description_new());
+  pango_font_description_set_family(font.get(), PICTURE_FONT);
+  pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);
+  if (bold) pango_font_description_set_weight(font.get(), PANGO_WEIGHT_BOLD);
+  pango_layout_set_font_description(layout.get(), font.get());
+  pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+  return layout;
+}
 
 // A cairo_write_func_t appending to the std::string its closure points to.
 inline cairo_status_t AppendToString(void* closure, const unsigned char* data,

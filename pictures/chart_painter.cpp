@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "chart/rate_styles.h"
+#include "pictures/cairo_handles.h"
 
 namespace torve {
 
 namespace {
 
-constexpr const char* kFont = "Sans";
 constexpr double kTitleSize = 0.045;  // of the height
 constexpr double kLabelSize = 0.030;
 constexpr double kLineWidth = 0.006;
@@ -23,24 +23,11 @@ constexpr std::string_view kTotalBillTitle = "Total bill ($)";
 constexpr std::string_view kBreakEvenText = "break-even";
 constexpr std::string_view kCustomerText = "customer";
 
-struct LayoutDeleter {
-  void operator()(PangoLayout* layout) const { g_object_unref(layout); }
-};
-struct FontDeleter {
-  void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
-};
-
 // Text as text, through pango, anchored by its fractions of width and height
 // at (x, y): 0 left or top, 0.5 centre, 1 right or bottom.
 void Text(cairo_t* cr, std::string_view text, double size, double x, double y, double anchorX,
           double anchorY, bool bold = false) {
-  std::unique_ptr<PangoLayout, LayoutDeleter> layout(pango_cairo_create_layout(cr));
-  std::unique_ptr<PangoFontDescription, FontDeleter> font(pango_font_description_new());
-  pango_font_description_set_family(font.get(), kFont);
-  pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);
-  if (bold) pango_font_description_set_weight(font.get(), PANGO_WEIGHT_BOLD);
-  pango_layout_set_font_description(layout.get(), font.get());
-  pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+  const PangoLayoutHandle layout = TextLayout(cr, text, size, bold);
   int width = 0;
   int height = 0;
   pango_layout_get_size(layout.get(), &width, &height);

@@ -34,7 +34,6 @@ constexpr double kHeadingSize = 14;
 constexpr double kLineGap = 1.45;
 constexpr double kChartHeight = 300;
 
-constexpr const char* kFont = "Sans";
 constexpr std::string_view kCompany = "QUILLONBROOKE COMPANY";
 constexpr std::string_view kWithText = " (with ";
 constexpr std::string_view kCalculationsText = ") CALCULATIONS";
@@ -75,13 +74,6 @@ std::string Price(double price, int decimals) {
 std::string Cents(double cents) {
   return Trimmed(FormatWithPicture(kCentsPicture, cents));
 }
-
-struct LayoutDeleter {
-  void operator()(PangoLayout* layout) const { g_object_unref(layout); }
-};
-struct FontDeleter {
-  void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
-};
 
 enum class Align { kLeft, kRight };
 
@@ -130,14 +122,7 @@ class Typesetter {
 
  private:
   void Show(const Cell& cell, double size, bool bold) {
-    std::unique_ptr<PangoLayout, LayoutDeleter> layout(pango_cairo_create_layout(cr_));
-    std::unique_ptr<PangoFontDescription, FontDeleter> font(pango_font_description_new());
-    pango_font_description_set_family(font.get(), kFont);
-    pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);
-    if (bold) pango_font_description_set_weight(font.get(), PANGO_WEIGHT_BOLD);
-    pango_layout_set_font_description(layout.get(), font.get());
-    const std::string text = Cp437ToUtf8(cell.text);
-    pango_layout_set_text(layout.get(), text.c_str(), static_cast<int>(text.size()));
+    const PangoLayoutHandle layout = TextLayout(cr_, Cp437ToUtf8(cell.text), size, bold);
     int width = 0;
     int height = 0;
     pango_layout_get_size(layout.get(), &width, &height);
