@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "billing/bill_lines.h"
+#include "billing/report_heading.h"
 #include "chart/chart_of_inputs.h"
 #include "engine/bill_engine.h"
 #include "engine/rate_eligibility.h"
@@ -35,8 +36,6 @@ constexpr double kLineGap = 1.45;
 constexpr double kChartHeight = 300;
 
 constexpr std::string_view kCompany = "QUILLONBROOKE COMPANY";
-constexpr std::string_view kWithText = " (with ";
-constexpr std::string_view kCalculationsText = ") CALCULATIONS";
 constexpr std::string_view kAnalysisForText = "Analysis for:";
 constexpr std::string_view kBillingPeriodText = "Billing period:";
 constexpr std::string_view kInputsText = "Inputs";
@@ -144,16 +143,10 @@ void Check(cairo_status_t status) {
   CheckCairo(status, "cannot write the PDF report");
 }
 
-std::string RateScheduleName(const RateData& rates, std::int16_t rate) {
-  const auto index = static_cast<std::size_t>(rate);
-  return index < rates.rateScheduleNames.size() ? rates.rateScheduleNames[index] : "";
-}
-
 void Heading(Typesetter& page, const RateData& rates, const ReportSubject& subject) {
   page.Row({{std::string(kCompany), page.left()}, {subject.date, page.right(), Align::kRight}},
            kHeadingSize, true);
-  page.Line(RateScheduleName(rates, subject.inputs.selectedRate) + std::string(kWithText) +
-            subject.settings.fcrName + std::string(kCalculationsText));
+  page.Line(CalculationsHeading(rates, subject.inputs.selectedRate, subject.settings.fcrName));
   page.Space();
   const double valueX = page.left() + 100;
   page.Row({{std::string(kAnalysisForText), page.left()}, {subject.inputs.customerName, valueX}},

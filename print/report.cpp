@@ -8,6 +8,7 @@
 
 #include "billing/average_cost.h"
 #include "billing/panel_writer.h"
+#include "billing/report_heading.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "print/pdf_destination.h"
@@ -27,8 +28,6 @@ constexpr std::size_t kRuleLength = 73;
 
 constexpr std::string_view kHeadingPicture =
     "QUILLONBROOKE COMPANY                                          \\        \\";
-constexpr std::string_view kWithText = " (with ";
-constexpr std::string_view kCalculationsText = ") CALCULATIONS";
 constexpr std::string_view kAnalysisForText = "ANALYSIS FOR:    ";
 constexpr std::string_view kBillingPeriodText = "BILLING PERIOD:  ";
 constexpr std::string_view kInputsText = "INPUTS:";
@@ -142,11 +141,7 @@ std::string ReportText(Program& program) {
 
   report.Empty(3);
   report.Line(FormatWithPicture(kHeadingPicture, program.clock().TodayText()));
-  const std::size_t rate = static_cast<std::size_t>(inputs.selectedRate);
-  const std::string rateName =
-      rate < program.rates.rateScheduleNames.size() ? program.rates.rateScheduleNames[rate] : "";
-  report.Line(rateName + std::string(kWithText) + settings.fcrName +
-              std::string(kCalculationsText));
+  report.Line(CalculationsHeading(program.rates, inputs.selectedRate, settings.fcrName));
   report.Empty(2);
   report.Line(std::string(kAnalysisForText) + inputs.customerName);
   if (!HoldsOnlyBlanks(state.servicePeriod)) {
