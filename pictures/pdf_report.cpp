@@ -233,14 +233,15 @@ void Comparison(Typesetter& page, const RateData& rates, const ReportSubject& su
   page.Need(kBodySize * kLineGap * (rows + 2) + kBodySize);
   page.Line(kComparisonText, kBodySize, true);
   page.Row({{"Rate", page.left() + 12},
-            {"Total Bill", totalX, Align::kRight},
+            {std::string(kTotalBillText), totalX, Align::kRight},
             {"Cents per kWh of the bill", averageX, Align::kRight}});
   for (std::int16_t rate = allowed.lowest; rate <= allowed.highest; ++rate) {
     BillInputs inputs = subject.inputs;
     inputs.selectedRate = rate;
     const BillResult bill = ComputeBill(rates, inputs, subject.settings);
-    const std::string average =
-        inputs.energyKwh > 0 ? Cents(bill.payableTotal / inputs.energyKwh * 100) : "-.-";
+    const std::string average = inputs.energyKwh > 0
+                                    ? Cents(bill.payableTotal / inputs.energyKwh * 100)
+                                    : std::string(kNoAverageCost);
     const auto index = static_cast<std::size_t>(rate);
     std::string name = index < subject.rateNames.size() ? subject.rateNames[index] : "";
     if (rate == subject.inputs.selectedRate) name += " (chosen)";
