@@ -16,6 +16,7 @@
 #include "engine/rate_eligibility.h"
 #include "pictures/cairo_handles.h"
 #include "pictures/chart_painter.h"
+#include "platform/ascii_text.h"
 #include "platform/cp437.h"
 #include "screen/picture_format.h"
 #include "state/constants.h"
@@ -52,11 +53,8 @@ constexpr std::string_view kMoneyPicture = "###,###,###,###.##";
 constexpr std::string_view kWholePicture = "###,###,###,###";
 constexpr std::string_view kCentsPicture = "#####.#";
 
-std::string Trimmed(std::string text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  const std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
+std::string Trimmed(const std::string& text) {
+  return std::string(WithoutOuterBlanks(text));
 }
 
 std::string Money(double dollars) {
