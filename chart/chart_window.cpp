@@ -52,8 +52,6 @@ void DrawChart(Program& program, const CustomerChart& customer, ChartQuantity qu
   }
 }
 
-}  // namespace
-
 // The cells under the chart, put back as they were when it closes.
 class SavedBillArea {
  public:
@@ -76,6 +74,8 @@ class SavedBillArea {
   VideoMemory& video_;
   std::array<Cell, kCells> cells_{};
 };
+
+}  // namespace
 
 void ShowChartWindow(Program& program) {
   // The worksheet's inputs as the bill shows them: a demand below the
