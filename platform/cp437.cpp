@@ -143,6 +143,12 @@ std::uint8_t Cp437ToUpper(std::uint8_t code) {
   return code;
 }
 
+std::string Cp437GlyphUtf8(std::uint8_t code) {
+  std::string glyph;
+  AppendUtf8(glyph, Cp437ToUnicode(code));
+  return glyph;
+}
+
 std::string Cp437ToUtf8(std::string_view text) {
   std::string encoded;
   encoded.reserve(text.size());

@@ -15,6 +15,9 @@ char32_t Cp437ToUnicode(std::uint8_t code);
 // Control characters (below 32) map to themselves; U+0000 has no code.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t character);
 
+// The glyph of Cp437ToUnicode in UTF-8 (codes below 32 as their glyphs too).
+std::string Cp437GlyphUtf8(std::uint8_t code);
+
 // The upper-case letter of a code-page 437 byte: A to Z for a to z, and the
 // accented and Greek letters whose capitals the code page has (é to É, ü to Ü,
 // σ to Σ, ...); any other byte stays as it is.

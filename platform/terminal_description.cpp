@@ -91,26 +91,6 @@ bool Flag(const char* name) {
   return tigetflag(name) == 1;
 }
 
-std::string Utf8(char32_t character) {
-  std::string bytes;
-  if (character < 0x80) {
-    bytes += static_cast<char>(character);
-  } else if (character < 0x800) {
-    bytes += static_cast<char>(0xC0 | (character >> 6));
-    bytes += static_cast<char>(0x80 | (character & 0x3F));
-  } else if (character < 0x10000) {
-    bytes += static_cast<char>(0xE0 | (character >> 12));
-    bytes += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (character & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xF0 | (character >> 18));
-    bytes += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-    bytes += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (character & 0x3F));
-  }
-  return bytes;
-}
-
 // The character in the locale's multibyte encoding; empty when it has none.
 std::string InLocale(char32_t character) {
   char bytes[MB_LEN_MAX];
@@ -125,7 +105,7 @@ std::array<TerminalGlyph, 256> Glyphs(bool utf8, const std::string& acsc, bool l
   for (int code = 0; code < 256; ++code) {
     const char32_t unicode = Cp437ToUnicode(static_cast<std::uint8_t>(code));
     TerminalGlyph& glyph = glyphs[code];
-    glyph.bytes = utf8 ? Utf8(unicode) : InLocale(unicode);
+    glyph.bytes = utf8 ? Cp437GlyphUtf8(static_cast<std::uint8_t>(code)) : InLocale(unicode);
     if (!glyph.bytes.empty() && glyph.bytes != std::string(1, '\0')) continue;
     const NarrowGlyph narrow = Cp437ToNarrow(static_cast<std::uint8_t>(code));
     glyph.bytes = std::string(1, narrow.ascii);

@@ -39,6 +39,14 @@ TEST(Cp437Test, RoundTripsEveryCode) {
   EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(0)), 32);
 }
 
+TEST(Cp437Test, GlyphsInUtf8) {
+  EXPECT_EQ(Cp437GlyphUtf8(0), " ");
+  EXPECT_EQ(Cp437GlyphUtf8(1), "\u263A");
+  EXPECT_EQ(Cp437GlyphUtf8(65), "A");
+  EXPECT_EQ(Cp437GlyphUtf8(130), "\u00E9");
+  EXPECT_EQ(Cp437GlyphUtf8(205), "\u2550");
+}
+
 TEST(Cp437Test, TypedCharactersOutsideTheCodePage) {
   EXPECT_EQ(UnicodeToCp437(U'\u20AC'), std::nullopt);  // €
   EXPECT_EQ(UnicodeToCp437(U'\u65E5'), std::nullopt);
