@@ -236,35 +236,8 @@ void FrameWriter::MoveTo(int row, int column, const Frame& frame) {
   at_ = std::pair{row, column};
 }
 
-// One cell wherever it is: the last cell of the screen, with the margins.
-void FrameWriter::WriteCell(int row, int column, const Frame& frame) {
-  const std::size_t index = static_cast<std::size_t>((row - 1) * frame.columns + column - 1);
-  const Cell cell = frame.cells[index];
-  shown_[index] = cell;
-  const bool lastCell = row == frame.rows && column == frame.columns && codes_.scrollsAtLastCell;
-  if (lastCell && codes_.autoMarginsOff.empty()) return;
-  MoveTo(row, column, frame);
-  const TerminalGlyph& glyph = GlyphFor(cell, frame.monochrome);
-  if (cell.attribute != penAttribute_ || frame.monochrome != penMonochrome_ ||
-      glyph.lineDrawing != pen_->lineDrawing) {
-    SetPen(PenFor(cell, frame.monochrome));
-    penAttribute_ = cell.attribute;
-    penMonochrome_ = frame.monochrome;
-  }
-  if (lastCell) out_ += codes_.autoMarginsOff;
-  out_ += glyph.bytes;
-  if (lastCell) out_ += codes_.autoMarginsOn;
-  // After the last column the terminal's idea of the cursor differs between terminals.
-  if (column < frame.columns) {
-    at_ = std::pair{row, column + 1};
-  } else {
-    at_.reset();
-  }
-}
-
-// The cells from column from up to before column to of a row, none of them the
-// last cell of a screen that scrolls there: one cursor motion, then the glyphs
-// one after the other.
+// The cells from column from up to before column to of a row: one cursor
+// motion, then the glyphs one after the other.
 void FrameWriter::WriteRun(int row, int from, int to, const Frame& frame) {
   if (from >= to) return;
   MoveTo(row, from, frame);
@@ -300,6 +273,22 @@ void FrameWriter::WriteRun(int row, int from, int to, const Frame& frame) {
   } else {
     at_.reset();
   }
+}
+
+// The bottom right cell of a screen that scrolls there: written with automatic
+// margins off, or left out where they cannot be switched off.
+void FrameWriter::WriteLastCell(const Frame& frame) {
+  const int row = frame.rows;
+  const int column = frame.columns;
+  if (codes_.autoMarginsOff.empty()) {
+    shown_[static_cast<std::size_t>(row * column - 1)] =
+        frame.cells[static_cast<std::size_t>(row * column - 1)];
+    return;
+  }
+  MoveTo(row, column, frame);
+  out_ += codes_.autoMarginsOff;
+  WriteRun(row, column, column + 1, frame);
+  out_ += codes_.autoMarginsOn;
 }
 
 void FrameWriter::SetCursorLook(CursorLook look) {
@@ -358,7 +347,7 @@ const std::string& FrameWriter::Render(const Frame& frame) {
       }
     }
     if (lastRow && (repaint || !Same(shown[rowCells - 1], cells[rowCells - 1]))) {
-      WriteCell(row, frame.columns, frame);
+      WriteLastCell(frame);
     }
   }
   shownMonochrome_ = frame.monochrome;

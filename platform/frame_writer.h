@@ -81,8 +81,8 @@ class FrameWriter {
   void MoveTo(int row, int column, const Frame& frame);
   void SetPen(const Pen& pen);
   void AppendAttributes(const TerminalStyle& style, const std::optional<Pen>& from);
-  void WriteCell(int row, int column, const Frame& frame);
   void WriteRun(int row, int from, int to, const Frame& frame);
+  void WriteLastCell(const Frame& frame);
   void SetCursorLook(CursorLook look);
   int RewriteLength(int row, int from, int to, const Frame& frame) const;
 

@@ -156,6 +156,9 @@ TEST(FrameWriterTest, LastCellOfATerminalThatWouldScroll) {
   writer.Render(screen.frame());
   screen.Put(25, 80, "#", 0x17);
   EXPECT_EQ(writer.Render(screen.frame()), "\x1b[25;80H\x1b[?7l#\x1b[?7h");
+  screen.Put(25, 80, "%", 0x4E);
+  EXPECT_EQ(writer.Render(screen.frame()), "\x1b[25;80H\x1b[?7l\x1b[1;93;41m%\x1b[?7h")
+      << "in colours of its own";
   codes.autoMarginsOff.clear();
   codes.autoMarginsOn.clear();
   FrameWriter without(codes, AsciiGlyphs());
