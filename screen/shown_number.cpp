@@ -32,6 +32,36 @@ constexpr auto kPowersOfTen = [] {
   return powers;
 }();
 
+// The digits of to_chars' scientific text ("d.ddde+XX") without the point,
+// and the power of ten of the first; false past mostDigits digits.
+struct ScientificDigits {
+  char digits[kSignificantDigits];
+  int count = 0;
+  int exponent = 0;
+};
+bool ReadScientific(const char* text, const char* end, int mostDigits, ScientificDigits& read) {
+  const char* at = text;
+  for (; at < end && *at != 'e'; ++at) {
+    if (*at == '.') continue;
+    if (read.count == mostDigits) return false;
+    read.digits[read.count++] = *at;
+  }
+  if (at == end) return false;
+  int exponent = 0;
+  for (const char* digit = at + 2; digit < end; ++digit) exponent = exponent * 10 + (*digit - '0');
+  read.exponent = at[1] == '-' ? -exponent : exponent;
+  return true;
+}
+
+// The first kept digits (zeros past the last) as a whole number, rounded half
+// up by the digit after them.
+std::uint64_t KeptUnits(const ScientificDigits& read, int kept) {
+  std::uint64_t units = 0;
+  for (int i = 0; i < kept; ++i) units = units * 10 + (i < read.count ? read.digits[i] - '0' : 0);
+  if (kept >= 0 && kept < read.count && read.digits[kept] >= '5') ++units;
+  return units;
+}
+
 // The value in units of the last decimal shown, rounded as ShownNumberTextByDigits
 // rounds it; false where the kept digits would not fit.
 bool ShownUnits(double magnitude, int decimals, std::uint64_t& units) {
@@ -42,23 +72,12 @@ bool ShownUnits(double magnitude, int decimals, std::uint64_t& units) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                     std::chars_format::scientific, kSignificantDigits - 1);
-  // "d.ddddddddddddddde+XX"
-  const char* exponentAt = buffer + kSignificantDigits + 1;
-  if (result.ptr <= exponentAt || *exponentAt != 'e') return false;
-  int exponent = 0;
-  const char* exponentDigits = exponentAt + (exponentAt[1] == '+' ? 2 : 1);
-  if (std::from_chars(exponentDigits, result.ptr, exponent).ec != std::errc()) return false;
-  char digits[kSignificantDigits];
-  digits[0] = buffer[0];
-  for (int i = 1; i < kSignificantDigits; ++i) digits[i] = buffer[i + 1];
-
+  ScientificDigits read;
+  if (!ReadScientific(buffer, result.ptr, kSignificantDigits, read)) return false;
   // Digit i stands at 10^(exponent - i); the last one shown is at 10^-decimals.
-  const int kept = exponent + decimals + 1;
+  const int kept = read.exponent + decimals + 1;
   if (kept > kMostKeptDigits) return false;
-  units = 0;
-  for (int i = 0; i < kept; ++i)
-    units = units * 10 + (i < kSignificantDigits ? digits[i] - '0' : 0);
-  if (kept >= 0 && kept < kSignificantDigits && digits[kept] >= '5') ++units;
+  units = KeptUnits(read, kept);
   return true;
 }
 
@@ -72,26 +91,12 @@ bool ShownUnitsFromShortest(double magnitude, int decimals, std::uint64_t& units
   char buffer[32];
   const auto result =
       std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
-  char digits[kSignificantDigits + 2];
-  int count = 0;
-  const char* at = buffer;
-  for (; at < result.ptr && *at != 'e'; ++at) {
-    if (*at == '.') continue;
-    if (count == kMostDigits) return false;
-    digits[count++] = *at;
-  }
-  if (at == result.ptr) return false;
-  const bool negativeExponent = at[1] == '-';
-  int exponent = 0;
-  for (const char* digit = at + 2; digit < result.ptr; ++digit)
-    exponent = exponent * 10 + (*digit - '0');
-  if (negativeExponent) exponent = -exponent;
-  const int kept = exponent + decimals + 1;
+  ScientificDigits read;
+  if (!ReadScientific(buffer, result.ptr, kMostDigits, read)) return false;
+  const int kept = read.exponent + decimals + 1;
   if (kept > kMostDigits - 1) return false;
-  if (kept >= 0 && count == kept + 1 && digits[kept] == '5') return false;
-  units = 0;
-  for (int i = 0; i < kept; ++i) units = units * 10 + (i < count ? digits[i] - '0' : 0);
-  if (kept >= 0 && kept < count && digits[kept] >= '5') ++units;
+  if (kept >= 0 && read.count == kept + 1 && read.digits[kept] == '5') return false;
+  units = KeptUnits(read, kept);
   return true;
 }
 
