@@ -80,31 +80,6 @@ int OpenForWriting(const fs::path& path, int extraFlags = O_NOFOLLOW) {
   return descriptor;
 }
 
-// Linux releases the descriptor even when close is interrupted: that is no failure.
-void CloseOrRaise(int descriptor) {
-  if (::close(descriptor) != 0 && errno != EINTR) RaiseFromErrno(errno);
-}
-
-class Descriptor {
- public:
-  explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-  ~Descriptor() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return descriptor_; }
-  // Closes, raising the error of a write that failed late.
-  void Close() {
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    CloseOrRaise(descriptor);
-  }
-
- private:
-  int descriptor_;
-};
-
 void WriteAll(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
@@ -188,9 +163,9 @@ void FillFile(int descriptor, std::string_view contents, mode_t mode) {
 
 // Closes the complete temporary file and renames it over the target; the
 // temporary name is removed when that fails.
-void CloseAndRename(Descriptor& file, const fs::path& temporary, const fs::path& target) {
+void CloseAndRename(FileDescriptor& file, const fs::path& temporary, const fs::path& target) {
   try {
-    file.Close();
+    file.CloseOrRaise();
     int renamed;
     do {
       renamed = ::rename(temporary.c_str(), target.c_str());
@@ -213,7 +188,7 @@ bool ReplaceThroughAnUnnamedFile(const fs::path& directory, const fs::path& temp
     if (IsPermissionError(errno)) throw NoRoomForATemporary{};
     return false;
   }
-  Descriptor file(opened);
+  FileDescriptor file(opened);
   FillFile(file.get(), contents, mode);
   const std::string self = "/proc/self/fd/" + std::to_string(file.get());
   if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
@@ -242,7 +217,7 @@ void ReplaceThroughATemporary(const fs::path& target, std::string_view contents,
     if (errno == ENOENT) RaiseNotFound(target);
     RaiseFromErrno(errno);
   }
-  Descriptor file(opened);
+  FileDescriptor file(opened);
   try {
     FillFile(file.get(), contents, mode);
   } catch (const RuntimeError&) {
@@ -257,11 +232,11 @@ void ReplaceThroughATemporary(const fs::path& target, std::string_view contents,
 void RewriteInPlace(const fs::path& target, std::string_view contents) {
   const int opened = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
   if (opened < 0) RaiseFromErrno(errno);
-  Descriptor file(opened);
+  FileDescriptor file(opened);
   WriteAll(file.get(), contents);
   if (::ftruncate(file.get(), static_cast<off_t>(contents.size())) != 0) RaiseFromErrno(errno);
   SyncOrRaise(file.get());
-  file.Close();
+  file.CloseOrRaise();
 }
 
 }  // namespace
@@ -353,7 +328,7 @@ std::string ReadPlainFile(const fs::path& path) {
     if (errno == ENOENT) RaiseNotFound(path);
     RaiseFromErrno(errno);
   }
-  Descriptor file(opened);
+  FileDescriptor file(opened);
   // Data files are plain files; a device or a directory would never end or never begin.
   struct stat info {};
   if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -429,24 +404,17 @@ OutputFile::OutputFile(const DosFileSystem& files, std::string_view dosName)
 
 OutputFile::OutputFile(const fs::path& hostPath) : descriptor_(OpenForWriting(hostPath, 0)) {}
 
-OutputFile::~OutputFile() {
-  if (descriptor_ >= 0) ::close(descriptor_);
-}
-
 void OutputFile::Write(std::string_view bytes) {
-  if (descriptor_ < 0) throw RuntimeError(kErrorBadFileNameOrNumber);
-  WriteAll(descriptor_, bytes);
+  if (!descriptor_.open()) throw RuntimeError(kErrorBadFileNameOrNumber);
+  WriteAll(descriptor_.get(), bytes);
 }
 
 void OutputFile::Sync() {
-  if (descriptor_ >= 0) SyncOrRaise(descriptor_);
+  if (descriptor_.open()) SyncOrRaise(descriptor_.get());
 }
 
 void OutputFile::Close() {
-  if (descriptor_ < 0) return;
-  const int descriptor = descriptor_;
-  descriptor_ = -1;
-  CloseOrRaise(descriptor);
+  descriptor_.CloseOrRaise();
 }
 
 }  // namespace torve

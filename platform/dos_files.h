@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_descriptor.h"
+
 namespace torve {
 
 // DOS-style files in one working directory. Names are DOS names: "\" (or "/")
@@ -62,7 +64,6 @@ class OutputFile {
   OutputFile(const DosFileSystem& files, std::string_view dosName);
   // Opens a host path directly, links followed (a device or a file named by a setting).
   explicit OutputFile(const std::filesystem::path& hostPath);
-  ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
@@ -73,7 +74,7 @@ class OutputFile {
   void Close();
 
  private:
-  int descriptor_ = -1;
+  FileDescriptor descriptor_;
 };
 
 // Case-insensitive DOS wildcard match of one name ("*" any run, "?" one character).

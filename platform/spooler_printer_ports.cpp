@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/ascii_text.h"
+#include "platform/file_descriptor.h"
 #include "platform/runtime_error.h"
 
 extern char** environ;
@@ -37,26 +38,6 @@ constexpr int kExitCommandNotFound = 127;
 constexpr double kMaxTimeoutSeconds = 3600;
 // How often a path port that cannot take the job yet is tried again.
 constexpr int kRetryMilliseconds = 20;
-
-class Descriptor {
- public:
-  explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
-  ~Descriptor() { Close(); }
-  Descriptor(Descriptor&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
-  Descriptor& operator=(Descriptor&&) = delete;
-
-  int get() const { return descriptor_; }
-  bool open() const { return descriptor_ >= 0; }
-  void Close() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-    descriptor_ = -1;
-  }
-  // Hands the descriptor over to be closed by the caller.
-  void Release() { descriptor_ = -1; }
-
- private:
-  int descriptor_;
-};
 
 // A started lp in a session of its own (so it can never read the terminal,
 // and a kill reaches anything it started). Killed and reaped if still running
@@ -157,7 +138,7 @@ int OpenPathPort(const std::string& path, double deadline) {
 // cannot all go before the deadline.
 void WriteToPathPort(const std::string& path, std::string_view bytes, double timeoutSeconds) {
   const double deadline = MonotonicNow() + timeoutSeconds;
-  Descriptor port(OpenPathPort(path, deadline));
+  FileDescriptor port(OpenPathPort(path, deadline));
   while (!bytes.empty()) {
     const ssize_t written = ::write(port.get(), bytes.data(), bytes.size());
     if (written >= 0) {
@@ -174,9 +155,7 @@ void WriteToPathPort(const std::string& path, std::string_view bytes, double tim
     const int wait = std::min(kRetryMilliseconds, PollMilliseconds(left));
     if (::poll(&watched, 1, wait) > 0) ::poll(nullptr, 0, wait);
   }
-  const int descriptor = port.get();
-  port.Release();
-  if (::close(descriptor) != 0 && errno != EINTR) RaiseFromErrno(errno);
+  port.CloseOrRaise();
 }
 
 // The program's environment with the C locale forced, so that lp's messages
@@ -215,8 +194,8 @@ void SetNonBlocking(int descriptor) {
 // its messages come out of, both ends non-blocking.
 struct StartedSpooler {
   Child child;
-  Descriptor jobInput;
-  Descriptor errorOutput;
+  FileDescriptor jobInput;
+  FileDescriptor errorOutput;
 };
 
 // Starts program with the arguments in a session of its own: standard input
@@ -228,12 +207,12 @@ std::optional<StartedSpooler> SpawnSpooler(const std::string& program,
   // an lp that quits early cannot kill the program with SIGPIPE.
   int inputPair[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, inputPair) != 0) RaiseFromErrno(errno);
-  Descriptor childInput(inputPair[0]);
-  Descriptor jobInput(inputPair[1]);
+  FileDescriptor childInput(inputPair[0]);
+  FileDescriptor jobInput(inputPair[1]);
   int errorPipe[2];
   if (::pipe2(errorPipe, O_CLOEXEC) != 0) RaiseFromErrno(errno);
-  Descriptor errorOutput(errorPipe[0]);
-  Descriptor childError(errorPipe[1]);
+  FileDescriptor errorOutput(errorPipe[0]);
+  FileDescriptor childError(errorPipe[1]);
 
   SpawnActions actions;
   posix_spawn_file_actions_adddup2(actions.get(), childInput.get(), STDIN_FILENO);
@@ -280,8 +259,8 @@ std::optional<StartedSpooler> SpawnSpooler(const std::string& program,
 // deadline comes first.
 bool PumpSpooler(StartedSpooler& spooler, std::string_view input, double deadline,
                  std::string& errorText) {
-  Descriptor& jobInput = spooler.jobInput;
-  Descriptor& errorOutput = spooler.errorOutput;
+  FileDescriptor& jobInput = spooler.jobInput;
+  FileDescriptor& errorOutput = spooler.errorOutput;
   std::size_t sent = 0;
   if (input.empty()) jobInput.Close();
   while (jobInput.open() || errorOutput.open()) {
