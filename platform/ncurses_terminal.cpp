@@ -138,8 +138,6 @@ class NcursesTerminal::Screen {
   std::optional<FrameWriter> writer_;
   std::optional<ResizeSignal> resize_;
   std::optional<KeyDecoder> decoder_;
-  termios savedModes_{};
-  bool haveModes_ = false;
   bool closed_ = false;
   int escapeDelayMs_ = kDefaultEscapeDelayMs;
   int rows_ = kScreenRows;
@@ -173,12 +171,11 @@ NcursesTerminal::Screen::Screen(Console& console, Clock& clock)
     decoder_.emplace(UpperHalfOfLocale());
   }
   for (const auto& [bytes, code] : description_.extraKeys) decoder_->DefineSequence(bytes, code);
-  haveModes_ = ::tcgetattr(STDIN_FILENO, &savedModes_) == 0;
   try {
     restore_.Arm(description_.restoreSequence);
     resize_.emplace();
-    if (haveModes_) {
-      const termios raw = RawModes(savedModes_);
+    if (const termios* saved = restore_.savedModes()) {
+      const termios raw = RawModes(*saved);
       ::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
     }
     ReadSize();
@@ -194,7 +191,7 @@ void NcursesTerminal::Screen::Close() {
   closed_ = true;
   resize_.reset();
   Write(description_.restoreSequence);
-  if (haveModes_) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes_);
+  if (const termios* saved = restore_.savedModes()) ::tcsetattr(STDIN_FILENO, TCSADRAIN, saved);
   restore_.Disarm();
 }
 

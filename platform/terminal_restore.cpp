@@ -85,13 +85,18 @@ TerminalRestore::TerminalRestore(int inputFd, int outputFd) {
   state.outputFd = outputFd;
   state.haveModes = ::tcgetattr(inputFd, &state.modes) == 0;
   state.length = 0;
-  // The actions from before curses installs its own; Disarm puts these back.
+  // The actions from before the program installs its own; Disarm puts these back.
   for (int signalNumber = 1; signalNumber < kSignalLimit; ++signalNumber) {
     const auto slot = static_cast<std::size_t>(signalNumber);
     // Numbers the C library keeps for itself cannot be asked for: left alone.
     state.havePrevious[slot] = TreatmentOf(signalNumber) != Treatment::kSpared &&
                                ::sigaction(signalNumber, nullptr, &state.previous[slot]) == 0;
   }
+}
+
+const termios* TerminalRestore::savedModes() const {
+  const RestoreState& state = State();
+  return state.haveModes ? &state.modes : nullptr;
 }
 
 TerminalRestore::~TerminalRestore() {

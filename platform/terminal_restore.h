@@ -1,5 +1,7 @@
 #pragma once
 
+#include <termios.h>
+
 #include <cstddef>
 #include <string_view>
 
@@ -17,7 +19,7 @@ class TerminalRestore {
   static constexpr std::size_t kMaxSequence = 512;
 
   // Saves the modes of the terminal on inputFd and the signal actions as they
-  // are now, before curses changes them; the sequence will go to outputFd.
+  // are now, before the program changes them; the sequence will go to outputFd.
   // Throws std::logic_error while another TerminalRestore exists.
   TerminalRestore(int inputFd, int outputFd);
   ~TerminalRestore();
@@ -31,6 +33,8 @@ class TerminalRestore {
   void Arm(std::string_view restoreSequence);
   // Puts back the signal actions saved by the constructor.
   void Disarm();
+  // The terminal modes saved by the constructor; nullptr when there were none.
+  const termios* savedModes() const;
 
  private:
   bool armed_ = false;

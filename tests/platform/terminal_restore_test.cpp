@@ -140,6 +140,22 @@ TEST_F(TerminalRestoreTest, OnlyOneAtATime) {
   EXPECT_NO_THROW(second.Arm("second"));
 }
 
+// The modes from before the program took the terminal over, to put back on a
+// normal exit; none where the descriptor is no terminal.
+TEST_F(TerminalRestoreTest, KeepsTheModesFromBeforeTheTakeOver) {
+  {
+    TerminalRestore restore(terminal_, output_[1]);
+    TakeOver();
+    const termios* saved = restore.savedModes();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_NE(saved->c_lflag & ICANON, 0u);
+    tcsetattr(terminal_, TCSANOW, saved);
+    EXPECT_TRUE(Canonical());
+  }
+  TerminalRestore notATerminal(output_[0], output_[1]);
+  EXPECT_EQ(notATerminal.savedModes(), nullptr);
+}
+
 // The actions before the restore was made come back, not those installed
 // between (by curses) and replaced by Arm.
 TEST_F(TerminalRestoreTest, DisarmRestoresTheActionsFromBeforeConstruction) {
