@@ -150,13 +150,8 @@ void AppendRefusedCsvRow(std::string& out, const BatchRow& row, std::string_view
 void AppendBatchJsonRow(std::string& out, const BillRequest& batch, const BatchRow& row,
                         const BillInputs& inputs, const ProgramSettings& settings,
                         const BillResult& bill, const ComparedChoice* compared) {
-  QuotedBill quote;
-  quote.inputs = inputs;
+  QuotedBill quote = QuotedBillOf(batch.family.rates, inputs, settings, bill);
   quote.inputs.customerName = Cell(row, COLUMN_CUSTOMER);
-  quote.settings = settings;
-  quote.bill = bill;
-  quote.panel = PanelOf(quote.inputs, quote.settings, quote.bill);
-  quote.lines = BillLinesOf(batch.family.rates, quote.inputs, quote.settings, quote.bill);
   nlohmann::json json = QuoteJson(batch, quote);
   json["line"] = row.line;
   json["period"] = Cell(row, COLUMN_PERIOD);

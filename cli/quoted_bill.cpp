@@ -50,12 +50,19 @@ std::string LineLabel(const BillLine& line) {
 }  // namespace
 
 QuotedBill QuoteBill(const BillRequest& request) {
+  const RateData& rates = request.family.rates;
+  return QuotedBillOf(rates, request.inputs, request.settings,
+                      ComputeBill(rates, request.inputs, request.settings));
+}
+
+QuotedBill QuotedBillOf(const RateData& rates, const BillInputs& inputs,
+                        const ProgramSettings& settings, const BillResult& bill) {
   QuotedBill quote;
-  quote.inputs = request.inputs;
-  quote.settings = request.settings;
-  quote.bill = ComputeBill(request.family.rates, quote.inputs, quote.settings);
+  quote.inputs = inputs;
+  quote.settings = settings;
+  quote.bill = bill;
   quote.panel = PanelOf(quote.inputs, quote.settings, quote.bill);
-  quote.lines = BillLinesOf(request.family.rates, quote.inputs, quote.settings, quote.bill);
+  quote.lines = BillLinesOf(rates, quote.inputs, quote.settings, quote.bill);
   return quote;
 }
 

@@ -37,6 +37,9 @@ struct QuotedBill {
 
 // The engine's bill of the request's inputs under its settings.
 QuotedBill QuoteBill(const BillRequest& request);
+// A bill already computed from these inputs and settings, with its panel and lines.
+QuotedBill QuotedBillOf(const RateData& rates, const BillInputs& inputs,
+                        const ProgramSettings& settings, const BillResult& bill);
 
 // "standard", "shortcut", "hlf" (rate 4 has its own), or "none" for a method
 // number that is neither (DEFAULT.DAT may hold one: the minimum bill is billed).
