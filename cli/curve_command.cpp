@@ -63,17 +63,19 @@ Json CurveJson(const BillRequest& request, const AverageCostCurve& curve) {
 
 int RunCurve(const CurveOptions& options, CommandLine& commandLine) {
   const BillRequest request = ResolveBillRequest(options.bill);
-  const AverageCostCurve curve =
-      ComputeAverageCostCurve(request.family.rates, request.inputs, request.settings);
   std::string bytes;
   if (std::optional<std::string> picture = CurvePicture(request, options.format, options.picture)) {
     bytes = std::move(*picture);
-  } else if (options.format == "csv") {
-    bytes = CurveCsv(curve);
-  } else if (options.format == "json") {
-    bytes = CurveJson(request, curve).dump(2) + "\n";
   } else {
-    bytes = AverageCostTableText(curve);
+    const AverageCostCurve curve =
+        ComputeAverageCostCurve(request.family.rates, request.inputs, request.settings);
+    if (options.format == "csv") {
+      bytes = CurveCsv(curve);
+    } else if (options.format == "json") {
+      bytes = CurveJson(request, curve).dump(2) + "\n";
+    } else {
+      bytes = AverageCostTableText(curve);
+    }
   }
   WriteOutput(options.output, bytes, commandLine.out);
   return EXIT_DONE;
