@@ -54,12 +54,12 @@ std::string Csv(const std::vector<BreakEvenEnergy>& breakEvens) {
   std::string text = "first_rate,second_rate,method,energy_kwh,hours_use,cheaper_from\n";
   for (const BreakEvenEnergy& breakEven : breakEvens) {
     text += CsvLine()
-                .Number(std::to_string(breakEven.firstRate))
-                .Number(std::to_string(breakEven.secondRate))
+                .Integer(breakEven.firstRate)
+                .Integer(breakEven.secondRate)
                 .Text(MethodName(breakEven.firstRate, breakEven.method))
-                .Number(std::to_string(breakEven.energyKwh))
+                .Integer(breakEven.energyKwh)
                 .Number(HoursText(breakEven.hoursUse))
-                .Number(std::to_string(breakEven.cheaperFrom))
+                .Integer(breakEven.cheaperFrom)
                 .str();
   }
   return text;

@@ -14,7 +14,6 @@
 #include "compare/cheapest_map.h"
 #include "compare/rate_comparison.h"
 #include "screen/picture_format.h"
-#include "screen/shown_number.h"
 #include "state/constants.h"
 
 namespace torve::cli {
@@ -115,16 +114,15 @@ std::string CompareCsv(const BillRequest& request, const std::vector<Choice>& ch
   for (const Choice& choice : choices) {
     const bool eligible = choice.refusal.empty();
     CsvLine line;
-    line.Number(std::to_string(choice.rate))
+    line.Integer(choice.rate)
         .Text(RateScheduleName(request, choice.rate))
         .Text(MethodName(choice.rate, choice.method))
         .Flag(eligible)
         .Text(choice.refusal);
     if (eligible) {
-      line.Number(ShownNumberText(choice.bill.payableTotal, MONEY_DECIMALS))
-          .Flag(choice.bill.minimumBill);
+      line.Shown(choice.bill.payableTotal, MONEY_DECIMALS).Flag(choice.bill.minimumBill);
       if (choice.bill.averageCostShown) {
-        line.Number(ShownNumberText(choice.bill.averageCostCents, AVERAGE_COST_DECIMALS));
+        line.Shown(choice.bill.averageCostCents, AVERAGE_COST_DECIMALS);
       } else {
         line.Empty();
       }

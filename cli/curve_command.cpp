@@ -9,7 +9,6 @@
 #include "cli/quoted_bill.h"
 #include "cli/subcommands.h"
 #include "engine/average_cost_curve.h"
-#include "screen/shown_number.h"
 
 namespace torve::cli {
 
@@ -30,10 +29,10 @@ std::string CurveCsv(const AverageCostCurve& curve) {
   std::string text(kCsvColumns);
   for (const CurvePoint& point : curve.points) {
     text += CsvLine()
-                .Number(std::to_string(point.hoursUse))
-                .Number(std::to_string(point.energyKwh))
-                .Number(ShownNumberText(point.totalBill, kCents))
-                .Number(ShownNumberText(point.averageCostCents, kCents))
+                .Integer(point.hoursUse)
+                .Integer(point.energyKwh)
+                .Shown(point.totalBill, kCents)
+                .Shown(point.averageCostCents, kCents)
                 .Flag(point.minimumBill)
                 .str();
   }
