@@ -46,18 +46,11 @@ void AppendQuoted(std::string& out, std::string_view text, bool formula) {
 
 }  // namespace
 
-void AppendCsvTextField(std::string& out, std::string_view text) {
-  bool formula = false;
-  if (NeedsQuoting(text, formula)) {
-    AppendQuoted(out, text, formula);
-  } else {
-    out += text;
-  }
-}
-
 std::string CsvTextField(std::string_view text) {
   std::string field;
-  AppendCsvTextField(field, text);
+  CsvLine line(field);
+  line.Text(text).End();
+  field.pop_back();  // the line's LF
   return field;
 }
 

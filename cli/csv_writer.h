@@ -59,8 +59,7 @@ class CsvLine {
   char buffer_[kBufferBytes];
 };
 
-// A text as a CSV field, by the rules of CsvLine::Text.
+// A text as a CSV field, as CsvLine::Text writes it.
 std::string CsvTextField(std::string_view text);
-void AppendCsvTextField(std::string& out, std::string_view text);
 
 }  // namespace torve::cli
