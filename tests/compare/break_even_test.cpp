@@ -8,8 +8,10 @@
 
 #include "compare/bill_curve.h"
 #include "compare/crossing_search.h"
+#include "platform/runtime_error.h"
 #include "tests/compare/fixture_family.h"
 #include "tests/compare/sample_family.h"
+#include "tests/support/test_program.h"
 
 namespace torve {
 
@@ -245,6 +247,20 @@ TEST(BreakEvenEnergy, SampleFamilyPairsUnderBothMethodsMatchTheScan) {
     }
   }
   EXPECT_GT(found, 0u);  // the pairs do change order
+}
+
+// A fuel price so high that the totals pass what cents can tell apart: the
+// search raises the overflow at once instead of pricing every energy.
+TEST(BreakEvenEnergy, TotalsPastExactCentsAreTheOverflow) {
+  const SampleFamily sample;
+  ProgramSettings settings = sample.settings();
+  settings.fcrRate = 9e99;
+  const BillInputs inputs = Customer(999999);
+  EXPECT_EQ(testing::ErrorNumberOf([&] {
+              FindBreakEvens(sample.rates(), inputs, settings, RATE_LARGE, RATE_HLF,
+                             METHOD_STANDARD);
+            }),
+            kErrorOverflow);
 }
 
 // Large at a flat 0.06 dollars against HLF at 10000 kW, 720 hours: HLF bills
