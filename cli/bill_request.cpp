@@ -190,8 +190,10 @@ std::int16_t ChosenRate(std::string_view name, std::optional<std::int16_t> rate,
   return *rate;
 }
 
-std::string RateName(std::int16_t rate) {
-  return WorkingState{}.rateNames[static_cast<std::size_t>(rate)];
+const std::string& RateName(std::int16_t rate) {
+  // The worksheet's rate names as a working state starts with them, made once.
+  static const auto kRateNames = WorkingState{}.rateNames;
+  return kRateNames[static_cast<std::size_t>(rate)];
 }
 
 const std::string& RateScheduleName(const BillRequest& request, std::int16_t rate) {

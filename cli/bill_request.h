@@ -83,7 +83,7 @@ std::int16_t ChosenRate(std::string_view name, std::optional<std::int16_t> rate,
 std::string RateRefusal(std::int16_t rate, std::int32_t billingDemandKw);
 
 // The worksheet's name of a rate (1 to 4), as the rate chooser shows it.
-std::string RateName(std::int16_t rate);
+const std::string& RateName(std::int16_t rate);
 
 // The family's name of a rate (1 to 4), as its rate schedules call it.
 const std::string& RateScheduleName(const BillRequest& request, std::int16_t rate);
