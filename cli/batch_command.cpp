@@ -11,10 +11,10 @@
 
 #include "cli/batch_input.h"
 #include "cli/batch_rows.h"
+#include "cli/batch_source.h"
 #include "cli/batch_summary.h"
 #include "cli/bill_request.h"
 #include "cli/command_line.h"
-#include "cli/csv_reader.h"
 #include "cli/ordered_pipeline.h"
 #include "cli/output_format.h"
 #include "cli/record_reader.h"
@@ -28,56 +28,15 @@ namespace {
 
 constexpr const char* kCsvFormat = "csv";
 constexpr const char* kJsonLinesFormat = "jsonl";
-constexpr const char* kStandardInput = "-";
 
 struct BatchOptions {
   BillOptions bill;
-  std::string input = kStandardInput;
+  std::string input = BatchSource::kStandardInput;
   std::string format;
   std::string inputFormat;
   bool compare = false;
   bool summary = false;
   int jobs = 1;
-};
-
-// A std::istream as the bytes of an input.
-class StreamInput : public ByteSource {
- public:
-  StreamInput(std::istream& in, std::string name) : in_(in), name_(std::move(name)) {}
-  std::size_t Read(char* buffer, std::size_t size) override {
-    in_.read(buffer, static_cast<std::streamsize>(size));
-    if (in_.bad()) throw InputError(name_ + ": the input cannot be read");
-    return static_cast<std::size_t>(in_.gcount());
-  }
-
- private:
-  std::istream& in_;
-  std::string name_;
-};
-
-// The blocks of the input with its header row taken out of the first.
-class RowBlocks {
- public:
-  RowBlocks(RecordBlockReader& reader, RecordBlock first, std::size_t headerRecords)
-      : reader_(reader), first_(std::move(first)), pending_(true) {
-    first_.records.erase(first_.records.begin(),
-                         first_.records.begin() + static_cast<std::ptrdiff_t>(headerRecords));
-  }
-  bool Next(RecordBlock& block) {
-    if (pending_) {
-      pending_ = false;
-      if (!first_.records.empty()) {
-        std::swap(block, first_);
-        return true;
-      }
-    }
-    return reader_.Next(block);
-  }
-
- private:
-  RecordBlockReader& reader_;
-  RecordBlock first_;
-  bool pending_;
 };
 
 // What a block of rows comes to.
@@ -97,34 +56,8 @@ class BatchRun {
         summaries_(batch_.family.rates.rateScheduleNames) {}
 
   int Run(CommandLine& commandLine) {
-    std::ifstream file;
-    std::istream* in = &commandLine.in;
-    std::string name = "standard input";
-    if (options_.input != kStandardInput) {
-      file.open(options_.input, std::ios::binary);
-      if (!file) throw FailureError(options_.input + ": " + std::strerror(errno));
-      in = &file;
-      name = options_.input;
-    }
-    StreamInput source(*in, name);
-    const bool jsonIn = JsonInput();
-    RecordBlockReader reader(source, jsonIn ? RecordStyle::kLines : RecordStyle::kCsv);
-    RecordBlock first;
-    std::size_t headerRecords = 0;
-    if (!reader.Next(first) && !jsonIn)
-      throw UsageError(name + " is empty: a header row was expected");
-    if (!jsonIn) {
-      std::vector<std::string_view> header;
-      const RecordBlock::Record& record = first.records.front();
-      const std::string_view problem = SplitCsvFields(
-          first.Data(record), first.Data(record) + (record.end - record.begin), header);
-      if (!problem.empty()) throw UsageError("the header row: " + std::string(problem));
-      layout_.emplace(header);
-      headerRecords = 1;
-    }
-    // The header's fields point into the first block, which the rows reuse.
-    RowBlocks blocks(reader, std::move(first), headerRecords);
-
+    BatchSource blocks(options_.input, options_.inputFormat, commandLine.in);
+    source_ = &blocks;
     if (!jsonOut_) {
       if (options_.summary) {
         commandLine.out << CustomerSummaries::CsvHeader();
@@ -162,12 +95,6 @@ class BatchRun {
   }
 
  private:
-  bool JsonInput() const {
-    if (!options_.inputFormat.empty()) return options_.inputFormat == kJsonLinesFormat;
-    const std::string& input = options_.input;
-    return input.ends_with(".jsonl") || input.ends_with(".ndjson");
-  }
-
   int Jobs() const {
     if (options_.jobs > 0) return options_.jobs;
     const unsigned cores = std::thread::hardware_concurrency();
@@ -183,8 +110,7 @@ class BatchRun {
 
   // Everything one block needs, kept for its rows.
   struct Scratch {
-    std::vector<std::string_view> fields;
-    JsonRowReader json;
+    BatchSource::RowScratch rowScratch;
     BatchRow row;
     RowInputs taken;
     BillResult bill;
@@ -199,15 +125,7 @@ class BatchRun {
     Scratch scratch;
     for (const RecordBlock::Record& record : block.records) {
       BatchRow& row = scratch.row;
-      row.line = record.line;
-      std::string why;
-      if (layout_) {
-        const std::string_view problem = SplitCsvFields(
-            block.Data(record), block.Data(record) + (record.end - record.begin), scratch.fields);
-        why = problem.empty() ? layout_->TakeRow(scratch.fields, row) : std::string(problem);
-      } else {
-        why = scratch.json.TakeRow(block.Text(record), row);
-      }
+      std::string why = source_->TakeRow(block, record, scratch.rowScratch, row);
       if (why.empty()) why = TakeRowInputs(batch_, row, scratch.taken);
       if (why.empty()) {
         if (options_.summary) {
@@ -313,7 +231,7 @@ class BatchRun {
   const BatchOptions& options_;
   const BillRequest batch_;
   const bool jsonOut_;
-  std::optional<CsvLayout> layout_;
+  const BatchSource* source_ = nullptr;
   CustomerSummaries summaries_;
 };
 

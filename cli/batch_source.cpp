@@ -1,0 +1,78 @@
+#include "cli/batch_source.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "cli/command_line.h"
+#include "cli/csv_reader.h"
+
+namespace torve::cli {
+
+namespace {
+
+constexpr const char* kJsonLinesFormat = "jsonl";
+
+bool IsJsonInput(const std::string& input, const std::string& inputFormat) {
+  if (!inputFormat.empty()) return inputFormat == kJsonLinesFormat;
+  return input.ends_with(".jsonl") || input.ends_with(".ndjson");
+}
+
+}  // namespace
+
+std::size_t BatchSource::StreamInput::Read(char* buffer, std::size_t size) {
+  in_.read(buffer, static_cast<std::streamsize>(size));
+  if (in_.bad()) throw InputError(name_ + ": the input cannot be read");
+  return static_cast<std::size_t>(in_.gcount());
+}
+
+BatchSource::BatchSource(const std::string& input, const std::string& inputFormat,
+                         std::istream& standardIn)
+    : jsonIn_(IsJsonInput(input, inputFormat)) {
+  std::istream* in = &standardIn;
+  std::string name = "standard input";
+  if (input != kStandardInput) {
+    file_.open(input, std::ios::binary);
+    if (!file_) throw FailureError(input + ": " + std::strerror(errno));
+    in = &file_;
+    name = input;
+  }
+  source_.emplace(*in, name);
+  reader_.emplace(*source_, jsonIn_ ? RecordStyle::kLines : RecordStyle::kCsv);
+  try {
+    firstPending_ = reader_->Next(first_);
+  } catch (const InputError& error) {
+    throw FailureError(error.what());
+  }
+  if (jsonIn_) return;
+  if (!firstPending_) throw UsageError(name + " is empty: a header row was expected");
+  std::vector<std::string_view> header;
+  const RecordBlock::Record& record = first_.records.front();
+  const std::string_view problem = SplitCsvFields(
+      first_.Data(record), first_.Data(record) + (record.end - record.begin), header);
+  if (!problem.empty()) throw UsageError("the header row: " + std::string(problem));
+  // The header's fields point into the first block, which the rows reuse.
+  layout_.emplace(header);
+  first_.records.erase(first_.records.begin());
+}
+
+bool BatchSource::Next(RecordBlock& block) {
+  if (firstPending_) {
+    firstPending_ = false;
+    if (!first_.records.empty()) {
+      std::swap(block, first_);
+      return true;
+    }
+  }
+  return reader_->Next(block);
+}
+
+std::string BatchSource::TakeRow(RecordBlock& block, const RecordBlock::Record& record,
+                                 RowScratch& scratch, BatchRow& row) const {
+  row.line = record.line;
+  if (!layout_) return scratch.json.TakeRow(block.Text(record), row);
+  const std::string_view problem = SplitCsvFields(
+      block.Data(record), block.Data(record) + (record.end - record.begin), scratch.fields);
+  return problem.empty() ? layout_->TakeRow(scratch.fields, row) : std::string(problem);
+}
+
+}  // namespace torve::cli

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <fstream>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/batch_input.h"
+#include "cli/record_reader.h"
+
+namespace torve::cli {
+
+// The rows of a batch input: a file, or standard input for "-"; CSV with its
+// header row or JSON Lines (by inputFormat, else by the file's name), cut
+// into blocks of records that any thread can turn into rows.
+class BatchSource {
+ public:
+  static constexpr const char* kStandardInput = "-";
+
+  // Opens the input and reads its header. Raises FailureError for a file that
+  // cannot be opened and UsageError for an empty CSV input or a bad header.
+  BatchSource(const std::string& input, const std::string& inputFormat, std::istream& standardIn);
+  BatchSource(const BatchSource&) = delete;
+  BatchSource& operator=(const BatchSource&) = delete;
+
+  bool JsonInput() const { return jsonIn_; }
+
+  // The next block of row records (the header row left out); false at the
+  // end. Raises InputError.
+  bool Next(RecordBlock& block);
+
+  // What one thread needs to turn records into rows.
+  struct RowScratch {
+    std::vector<std::string_view> fields;
+    JsonRowReader json;
+  };
+  // The cells of one record of block (they point into the block or the
+  // scratch), or why the record does not make a row.
+  std::string TakeRow(RecordBlock& block, const RecordBlock::Record& record, RowScratch& scratch,
+                      BatchRow& row) const;
+
+ private:
+  // A std::istream as the bytes of an input.
+  class StreamInput : public ByteSource {
+   public:
+    StreamInput(std::istream& in, std::string name) : in_(in), name_(std::move(name)) {}
+    std::size_t Read(char* buffer, std::size_t size) override;
+
+   private:
+    std::istream& in_;
+    std::string name_;
+  };
+
+  std::ifstream file_;
+  bool jsonIn_ = false;
+  std::optional<StreamInput> source_;
+  std::optional<RecordBlockReader> reader_;
+  std::optional<CsvLayout> layout_;
+  // The first block, the header row taken out, until Next hands it on.
+  RecordBlock first_;
+  bool firstPending_ = false;
+};
+
+}  // namespace torve::cli
