@@ -184,8 +184,8 @@ std::int16_t ChosenRate(std::string_view name, std::optional<std::int16_t> rate,
   if (!rate) return AllowedRatesFor(billingDemandKw).lowest;
   const std::string refusal = RateRefusal(*rate, billingDemandKw);
   if (!refusal.empty()) {
-    throw UsageError(std::string(name) + " " + RateName(*rate) + " " + refusal +
-                     " (the demand is " + DemandText(billingDemandKw) + ")");
+    throw RateRefusedError(std::string(name) + " " + RateName(*rate) + " " + refusal +
+                           " (the demand is " + DemandText(billingDemandKw) + ")");
   }
   return *rate;
 }
@@ -239,62 +239,121 @@ void AddBillOptions(CLI::App& command, BillOptions& options, BillOptionSet set) 
   }
 }
 
-BillRequest ResolveBillRequest(const BillOptions& options) {
-  BillRequest request;
-  BillInputs& inputs = request.inputs;
-  TakeNumberText("--demand", options.demand, FIELD_BILLING_DEMAND, inputs.billingDemandText,
+namespace {
+
+// The options' own numbers, names and choices, checked before any file is read.
+struct TakenOptions {
+  BillInputs inputs;
+  std::optional<std::int16_t> rate;
+  std::optional<std::int16_t> method;
+};
+
+TakenOptions TakeOptions(const BillOptions& options, const BillOptionNames& names) {
+  TakenOptions taken;
+  BillInputs& inputs = taken.inputs;
+  TakeNumberText(names.demand, options.demand, FIELD_BILLING_DEMAND, inputs.billingDemandText,
                  inputs);
-  TakeNumberText("--energy", options.energy, FIELD_ENERGY, inputs.energyText, inputs);
-  TakeNumberText("--rkva", options.rkva, FIELD_EXCESS_REACTIVE, inputs.excessReactiveText, inputs);
-  TakeNumberText("--tax", options.tax, FIELD_TAX_PERCENT, inputs.taxPercentText, inputs);
-  TakeNumberText("--hours", options.hours, FIELD_HOURS_IN_MONTH, inputs.hoursInMonthText, inputs);
+  TakeNumberText(names.energy, options.energy, FIELD_ENERGY, inputs.energyText, inputs);
+  TakeNumberText(names.rkva, options.rkva, FIELD_EXCESS_REACTIVE, inputs.excessReactiveText,
+                 inputs);
+  TakeNumberText(names.tax, options.tax, FIELD_TAX_PERCENT, inputs.taxPercentText, inputs);
+  TakeNumberText(names.hours, options.hours, FIELD_HOURS_IN_MONTH, inputs.hoursInMonthText, inputs);
   const auto nameWidth = static_cast<std::size_t>(WorksheetFieldOf(FIELD_CUSTOMER_NAME).width);
   // Names on the command line are UTF-8; the field counts characters.
   if (Utf8ToCp437(options.customer).size() > nameWidth) {
-    throw UsageError("--customer: the field takes at most " + std::to_string(nameWidth) +
-                     " characters");
+    throw UsageError(std::string(names.customer) + ": the field takes at most " +
+                     std::to_string(nameWidth) + " characters");
   }
-  std::string fuelRateText;
   if (!options.fuelRate.empty()) {
     if (options.fuelRate.size() > static_cast<std::size_t>(FUEL_RATE_WIDTH) ||
         !IsNumberText(options.fuelRate)) {
-      throw UsageError("--fuel-rate '" + options.fuelRate + "': a number of at most " +
-                       std::to_string(FUEL_RATE_WIDTH) + " characters was expected");
+      throw UsageError(std::string(names.fuelRate) + " '" + options.fuelRate +
+                       "': a number of at most " + std::to_string(FUEL_RATE_WIDTH) +
+                       " characters was expected");
     }
   }
-  std::optional<std::int16_t> rate;
-  if (!options.rate.empty()) rate = ParseRate("--rate", options.rate);
-  const bool methodGiven = !options.method.empty();
-  if (methodGiven) request.settings.calcMethod = ParseMethod("--method", options.method);
+  if (!options.rate.empty()) taken.rate = ParseRate(names.rate, options.rate);
+  if (!options.method.empty()) taken.method = ParseMethod(names.method, options.method);
+  return taken;
+}
 
-  const DosFileSystem files(options.dir);
-  const std::string catalogue = ChooseCatalogue(files, options);
-  request.familyName = FamilyNameOf(catalogue);
-  request.family = ReadRateFamily(files, catalogue);
-  request.settings.fcrName = request.family.fcrName;
-  request.settings.fcrRate = request.family.fcrRate;
+// The taken options on the family: its fuel rate and DEFAULT.DAT's method and
+// customer where the options give none, then the worksheet's normalisation and the rate.
+BillRequest Resolve(const BillOptions& options, TakenOptions taken, const LoadedFamily& family,
+                    std::string familyName, std::int16_t storedMethod,
+                    const std::string& storedCustomer, const BillOptionNames& names) {
+  BillRequest request;
+  request.family = family;
+  request.familyName = std::move(familyName);
+  request.settings.calcMethod = taken.method ? *taken.method : storedMethod;
+  request.settings.fcrName = family.fcrName;
+  request.settings.fcrRate = family.fcrRate;
   if (!options.fuelRate.empty()) {
     request.settings.fcrRate = NumericValueWithGrouping(options.fuelRate);
   }
+  BillInputs& inputs = request.inputs;
+  inputs = std::move(taken.inputs);
+  inputs.customerName = options.customer.empty() ? storedCustomer : options.customer;
+  // The demand allows the rate asked for, else the lowest it allows is taken.
+  inputs = NormalisedInputs(inputs);
+  inputs.selectedRate = ChosenRate(names.rate, taken.rate, inputs.billingDemandKw);
+  return request;
+}
 
-  // DEFAULT.DAT as the worksheet reads it, where there is one.
-  if (!methodGiven || options.customer.empty()) {
-    try {
-      StoredDefaults stored = ReadStoredDefaults(files);
-      if (!methodGiven) request.settings.calcMethod = stored.calcMethod;
+// DEFAULT.DAT as the worksheet reads it, where there is one.
+std::optional<StoredDefaults> ReadStoredDefaultsIfAny(const DosFileSystem& files) {
+  try {
+    return ReadStoredDefaults(files);
+  } catch (const RuntimeError& error) {
+    if (error.number() != kErrorFileNotFound) throw;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+BillRequest ResolveBillRequest(const BillOptions& options) {
+  const BillOptionNames names;
+  TakenOptions taken = TakeOptions(options, names);
+  const DosFileSystem files(options.dir);
+  const std::string catalogue = ChooseCatalogue(files, options);
+  const LoadedFamily family = ReadRateFamily(files, catalogue);
+  ProgramSettings defaults;
+  std::int16_t storedMethod = defaults.calcMethod;
+  std::string storedCustomer;
+  // DEFAULT.DAT is read only for what the options leave out.
+  if (!taken.method || options.customer.empty()) {
+    if (std::optional<StoredDefaults> stored = ReadStoredDefaultsIfAny(files)) {
+      storedMethod = stored->calcMethod;
       // The command line speaks UTF-8; DEFAULT.DAT holds code page 437.
-      inputs.customerName = Cp437ToUtf8(stored.customerName);
-    } catch (const RuntimeError& error) {
-      if (error.number() != kErrorFileNotFound) throw;
+      storedCustomer = Cp437ToUtf8(stored->customerName);
     }
   }
-  if (!options.customer.empty()) inputs.customerName = options.customer;
+  return Resolve(options, std::move(taken), family, FamilyNameOf(catalogue), storedMethod,
+                 storedCustomer, names);
+}
 
-  // The worksheet's normalisation, then the rate: the one asked for when the
-  // demand allows it, else the lowest the demand allows.
-  inputs = NormalisedInputs(inputs);
-  inputs.selectedRate = ChosenRate("--rate", rate, inputs.billingDemandKw);
-  return request;
+BillFamily ReadBillFamily(const std::string& dir, const std::string& family) {
+  BillOptions options;
+  options.dir = dir;
+  options.family = family;
+  const DosFileSystem files(options.dir);
+  const std::string catalogue = ChooseCatalogue(files, options);
+  BillFamily read;
+  read.family = ReadRateFamily(files, catalogue);
+  read.familyName = FamilyNameOf(catalogue);
+  read.calcMethod = ProgramSettings{}.calcMethod;
+  if (std::optional<StoredDefaults> stored = ReadStoredDefaultsIfAny(files)) {
+    read.calcMethod = stored->calcMethod;
+    read.customerName = Cp437ToUtf8(stored->customerName);
+  }
+  return read;
+}
+
+BillRequest ResolveBillRequest(const BillOptions& options, const BillFamily& family,
+                               const BillOptionNames& names) {
+  return Resolve(options, TakeOptions(options, names), family.family, family.familyName,
+                 family.calcMethod, family.customerName, names);
 }
 
 }  // namespace torve::cli

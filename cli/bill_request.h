@@ -59,6 +59,36 @@ struct BillRequest {
 // for a data file that cannot be read.
 BillRequest ResolveBillRequest(const BillOptions& options);
 
+// The names the messages give the bill's options: the command line's by
+// default, a JSON request's members in the HTTP service.
+struct BillOptionNames {
+  std::string_view demand = "--demand";
+  std::string_view energy = "--energy";
+  std::string_view rkva = "--rkva";
+  std::string_view tax = "--tax";
+  std::string_view hours = "--hours";
+  std::string_view rate = "--rate";
+  std::string_view method = "--method";
+  std::string_view fuelRate = "--fuel-rate";
+  std::string_view customer = "--customer";
+};
+
+// A family read once for many requests: its files and DEFAULT.DAT's method
+// and customer where there is one. Raises as ResolveBillRequest does for the
+// directory, the family and their files.
+struct BillFamily {
+  LoadedFamily family;
+  std::string familyName;
+  std::int16_t calcMethod = 0;
+  std::string customerName;  // UTF-8
+};
+BillFamily ReadBillFamily(const std::string& dir, const std::string& family);
+
+// The request of the options on a family already read (their dir and family
+// are not looked at), every message naming the options by names.
+BillRequest ResolveBillRequest(const BillOptions& options, const BillFamily& family,
+                               const BillOptionNames& names);
+
 // Puts the text of a number into its worksheet field (the field's text and
 // number), converted by the field's own rule; an empty text leaves the
 // field's default. Raises UsageError naming name ("--demand '-5': must not be

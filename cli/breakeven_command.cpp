@@ -9,6 +9,7 @@
 #include "cli/csv_writer.h"
 #include "cli/output_format.h"
 #include "cli/quoted_bill.h"
+#include "cli/result_json.h"
 #include "cli/subcommands.h"
 #include "compare/break_even.h"
 #include "compare/comparison_text.h"
@@ -30,13 +31,25 @@ struct RatePairRequest {
   std::int16_t second = 0;
 };
 
-RatePairRequest PairOf(const std::vector<std::string>& texts, std::int32_t billingDemandKw) {
-  if (texts.size() != 2) throw UsageError("--rates: two rates were expected, as in --rates m,l");
-  RatePairRequest pair{ParseRate("--rates", texts[0]), ParseRate("--rates", texts[1])};
-  if (pair.first == pair.second) throw UsageError("--rates: two different rates were expected");
-  ChosenRate("--rates", pair.first, billingDemandKw);
-  ChosenRate("--rates", pair.second, billingDemandKw);
+// The two rates in order, lower first.
+RatePairRequest PairOf(const std::vector<std::string>& texts, std::int32_t billingDemandKw,
+                       std::string_view name) {
+  const std::string prefix(name);
+  if (texts.size() != 2) {
+    throw UsageError(prefix + ": two rates were expected, as in " + prefix + " m,l");
+  }
+  RatePairRequest pair{ParseRate(name, texts[0]), ParseRate(name, texts[1])};
+  if (pair.first == pair.second) throw UsageError(prefix + ": two different rates were expected");
+  ChosenRate(name, pair.first, billingDemandKw);
+  ChosenRate(name, pair.second, billingDemandKw);
+  if (pair.first > pair.second) std::swap(pair.first, pair.second);
   return pair;
+}
+
+// The method of a break-even search: the request's, or standard for one that is neither.
+std::int16_t SearchMethod(const BillRequest& request) {
+  const std::int16_t method = request.settings.calcMethod;
+  return method == METHOD_STANDARD || method == METHOD_SHORTCUT ? method : METHOD_STANDARD;
 }
 
 std::string Text(const BillRequest& request, const RatePairRequest& pair, std::int16_t method,
@@ -67,30 +80,35 @@ std::string Csv(const std::vector<BreakEvenEnergy>& breakEvens) {
 
 int RunBreakEven(const BreakEvenOptions& options, CommandLine& commandLine) {
   const BillRequest request = ResolveBillRequest(options.bill);
-  RatePairRequest pair = PairOf(options.rates, request.inputs.billingDemandKw);
-  if (pair.first > pair.second) std::swap(pair.first, pair.second);
-  std::int16_t method = request.settings.calcMethod;
-  if (method != METHOD_STANDARD && method != METHOD_SHORTCUT) method = METHOD_STANDARD;
-  const std::vector<BreakEvenEnergy> breakEvens = FindBreakEvens(
-      request.family.rates, request.inputs, request.settings, pair.first, pair.second, method);
   std::string bytes;
   if (options.format == "json") {
-    Json json = RequestJson(request);
-    json["rates"] = Json::array({pair.first, pair.second});
-    json["method"] = MethodName(pair.first, method);
-    json["most_energy_kwh"] = MostBreakEvenEnergy(request.inputs.billingDemandKw);
-    json["break_even"] = BreakEvensJson(breakEvens);
-    bytes = json.dump(2) + "\n";
-  } else if (options.format == "csv") {
-    bytes = Csv(breakEvens);
+    bytes = DocumentText(BreakEvenDocument(request, options.rates, "--rates"));
   } else {
-    bytes = Text(request, pair, method, breakEvens);
+    const RatePairRequest pair = PairOf(options.rates, request.inputs.billingDemandKw, "--rates");
+    const std::int16_t method = SearchMethod(request);
+    const std::vector<BreakEvenEnergy> breakEvens = FindBreakEvens(
+        request.family.rates, request.inputs, request.settings, pair.first, pair.second, method);
+    bytes = options.format == "csv" ? Csv(breakEvens) : Text(request, pair, method, breakEvens);
   }
   WriteOutput(options.output, bytes, commandLine.out);
   return EXIT_DONE;
 }
 
 }  // namespace
+
+Json BreakEvenDocument(const BillRequest& request, const std::vector<std::string>& rates,
+                       std::string_view name) {
+  const RatePairRequest pair = PairOf(rates, request.inputs.billingDemandKw, name);
+  const std::int16_t method = SearchMethod(request);
+  const std::vector<BreakEvenEnergy> breakEvens = FindBreakEvens(
+      request.family.rates, request.inputs, request.settings, pair.first, pair.second, method);
+  Json json = RequestJson(request);
+  json["rates"] = Json::array({pair.first, pair.second});
+  json["method"] = MethodName(pair.first, method);
+  json["most_energy_kwh"] = MostBreakEvenEnergy(request.inputs.billingDemandKw);
+  json["break_even"] = BreakEvensJson(breakEvens);
+  return json;
+}
 
 void AddBreakEvenCommand(CLI::App& torve, CommandLine& commandLine) {
   auto options = std::make_shared<BreakEvenOptions>();

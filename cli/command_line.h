@@ -17,6 +17,12 @@ class UsageError : public std::runtime_error {
   explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A rate the billing demand does not allow: bad usage too.
+class RateRefusedError : public UsageError {
+ public:
+  explicit RateRefusedError(const std::string& message) : UsageError(message) {}
+};
+
 // A data file or I/O failure with its own message: exit status 1.
 class FailureError : public std::runtime_error {
  public:

@@ -8,6 +8,7 @@
 #include "cli/csv_writer.h"
 #include "cli/output_format.h"
 #include "cli/quoted_bill.h"
+#include "cli/result_json.h"
 #include "cli/subcommands.h"
 #include "compare/bill_curve.h"
 #include "compare/break_even.h"
@@ -160,15 +161,17 @@ int RunCompare(const CompareOptions& options, CommandLine& commandLine) {
   const BillRequest request = ResolveBillRequest(options.bill);
   std::string bytes;
   if (options.map) {
-    const CheapestMap map = RequestMap(request);
     if (options.format == "json") {
-      bytes = MapJson(request, map).dump(2) + "\n";
-    } else if (options.format == "csv") {
-      bytes = MapCsv(map);
+      bytes = DocumentText(CompareMapDocument(request));
     } else {
-      bytes = MapText(request, map);
+      const CheapestMap map = RequestMap(request);
+      bytes = options.format == "csv" ? MapCsv(map) : MapText(request, map);
     }
     WriteOutput(options.output, bytes, commandLine.out);
+    return EXIT_DONE;
+  }
+  if (options.format == "json") {
+    WriteOutput(options.output, DocumentText(CompareDocument(request)), commandLine.out);
     return EXIT_DONE;
   }
   // The CSV list has no break-even energies.
@@ -178,8 +181,6 @@ int RunCompare(const CompareOptions& options, CommandLine& commandLine) {
   const std::vector<Choice> choices = EveryChoice(comparison);
   if (csv) {
     bytes = CompareCsv(request, choices);
-  } else if (options.format == "json") {
-    bytes = CompareJson(request, choices, EveryBreakEven(comparison)).dump(2) + "\n";
   } else {
     bytes = CompareText(request, choices, EveryBreakEven(comparison));
   }
@@ -188,6 +189,16 @@ int RunCompare(const CompareOptions& options, CommandLine& commandLine) {
 }
 
 }  // namespace
+
+Json CompareDocument(const BillRequest& request) {
+  const RateComparison comparison =
+      CompareRates(request.family.rates, request.inputs, request.settings, true);
+  return CompareJson(request, EveryChoice(comparison), EveryBreakEven(comparison));
+}
+
+Json CompareMapDocument(const BillRequest& request) {
+  return MapJson(request, RequestMap(request));
+}
 
 void AddCompareCommand(CLI::App& torve, CommandLine& commandLine) {
   auto options = std::make_shared<CompareOptions>();

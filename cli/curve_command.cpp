@@ -7,6 +7,7 @@
 #include "cli/curve_picture.h"
 #include "cli/output_format.h"
 #include "cli/quoted_bill.h"
+#include "cli/result_json.h"
 #include "cli/subcommands.h"
 #include "engine/average_cost_curve.h"
 
@@ -71,7 +72,7 @@ int RunCurve(const CurveOptions& options, CommandLine& commandLine) {
     if (options.format == "csv") {
       bytes = CurveCsv(curve);
     } else if (options.format == "json") {
-      bytes = CurveJson(request, curve).dump(2) + "\n";
+      bytes = DocumentText(CurveJson(request, curve));
     } else {
       bytes = AverageCostTableText(curve);
     }
@@ -81,6 +82,11 @@ int RunCurve(const CurveOptions& options, CommandLine& commandLine) {
 }
 
 }  // namespace
+
+Json CurveDocument(const BillRequest& request) {
+  return CurveJson(request,
+                   ComputeAverageCostCurve(request.family.rates, request.inputs, request.settings));
+}
 
 void AddCurveCommand(CLI::App& torve, CommandLine& commandLine) {
   auto options = std::make_shared<CurveOptions>();

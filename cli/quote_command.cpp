@@ -5,6 +5,7 @@
 #include "cli/output_format.h"
 #include "cli/quote_pdf.h"
 #include "cli/quoted_bill.h"
+#include "cli/result_json.h"
 #include "cli/subcommands.h"
 
 namespace torve::cli {
@@ -25,7 +26,7 @@ int RunQuote(const QuoteOptions& options, CommandLine& commandLine) {
   if (options.format == "pdf") {
     bytes = QuotePdf(request, options.pdf);
   } else if (options.format == "json") {
-    bytes = QuoteJson(request, quote).dump(2) + "\n";
+    bytes = DocumentText(QuoteJson(request, quote));
   } else if (options.format == "csv") {
     bytes = QuoteCsvHeader() + QuoteCsvRow(request, quote);
   } else {

@@ -4,6 +4,7 @@
 
 #include "billing/panel_writer.h"
 #include "cli/csv_writer.h"
+#include "cli/result_json.h"
 #include "engine/bill_engine.h"
 #include "screen/picture_format.h"
 #include "screen/shown_number.h"
@@ -146,6 +147,14 @@ Json QuoteJson(const BillRequest& request, const QuotedBill& quote) {
                                     : Json();
   json["break_even"] = Json();
   return json;
+}
+
+Json QuoteDocument(const BillRequest& request) {
+  return QuoteJson(request, QuoteBill(request));
+}
+
+std::string DocumentText(const Json& document) {
+  return document.dump(2) + "\n";
 }
 
 namespace {
