@@ -72,7 +72,12 @@ class BatchRun {
           commandLine.out.write(result.out.data(), static_cast<std::streamsize>(result.out.size()));
           commandLine.err << result.messages;
           refused += result.refused;
-          for (const RowTotals& totals : result.totals) summaries_.Add(totals);
+          for (const RowTotals& totals : result.totals) {
+            const std::string why = summaries_.Add(totals);
+            if (why.empty()) continue;
+            ++refused;
+            commandLine.err << "torve batch: line " << totals.line << ": " << why << "\n";
+          }
         });
     try {
       pipeline.Run(blocks);

@@ -6,6 +6,7 @@
 #include "cli/bill_request.h"
 #include "cli/csv_writer.h"
 #include "cli/quoted_bill.h"
+#include "engine/cents_limit.h"
 
 namespace torve::cli {
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr std::string_view kStatusPartial = "partial";
 constexpr int kNoBest = -1;
+constexpr std::string_view kTotalTooLarge =
+    "the customer's total would be too large for the calculation";
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -31,21 +34,33 @@ std::string RateMethodColumn(const RateMethod& rateMethod) {
   return column;
 }
 
-void CustomerSummaries::Add(const RowTotals& row) {
+std::string CustomerSummaries::Add(const RowTotals& row) {
   auto [entry, added] = index_.try_emplace(row.customer, summaries_.size());
   if (added) summaries_.push_back(Summary{row.customer, 0, {}, 0, {}, {}});
   Summary& summary = summaries_[entry->second];
   if (!row.refusal.empty()) {
     summary.refusedLines.push_back(row.line);
-    return;
+    return {};
+  }
+  // Every sum first, so that a refused row leaves every total as it was.
+  std::int64_t namedCents = summary.namedCents;
+  std::array<std::int64_t, SUMMARY_RATE_METHOD_COUNT> cents = summary.cents;
+  bool within = AddCentsWithinLimit(namedCents, row.namedCents);
+  for (std::size_t i = 0; i < SUMMARY_RATE_METHOD_COUNT; ++i) {
+    within = within && AddCentsWithinLimit(cents[i], row.cents[i]);
+  }
+  if (!within) {
+    summary.refusedLines.push_back(row.line);
+    return std::string(kTotalTooLarge);
   }
   const bool first = summary.rows == 0;
   ++summary.rows;
-  summary.namedCents += row.namedCents;
+  summary.namedCents = namedCents;
+  summary.cents = cents;
   for (std::size_t i = 0; i < SUMMARY_RATE_METHOD_COUNT; ++i) {
     summary.allowed[i] = (first || summary.allowed[i]) && row.allowed[i];
-    summary.cents[i] += row.cents[i];
   }
+  return {};
 }
 
 int CustomerSummaries::Best(const Summary& summary) {

@@ -45,7 +45,10 @@ class CustomerSummaries {
   explicit CustomerSummaries(std::array<std::string, 6> rateNames)
       : rateNames_(std::move(rateNames)) {}
 
-  void Add(const RowTotals& row);
+  // Counts a row in its customer's totals. A billed row that would take a
+  // total past what cents tell apart is counted as refused instead; returns
+  // why, or "".
+  std::string Add(const RowTotals& row);
 
   static std::string CsvHeader();
   // One row per customer: the rows billed and refused, the total under the

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "engine/bill_engine.h"
-#include "platform/runtime_error.h"
 #include "screen/number_text.h"
 #include "screen/rounded_digits.h"
 #include "state/bill_result.h"
@@ -21,10 +20,6 @@ constexpr std::int64_t kMostCentDigits = 18;
 // Below this many cents a double and its 16-digit text lie within a
 // hundred-thousandth of a cent of each other.
 constexpr double kQuickCentsLimit = 1e11;
-
-// Up to 2^53 a double holds every whole number of cents; past it a total and
-// its neighbours need not be whole cents apart.
-constexpr double kMostExactCents = 9007199254740992.0;
 
 constexpr double kHalfCentMargin = 1e-3;
 
@@ -100,11 +95,8 @@ BillCurve PayableCurve(const RateData& rates, const BillInputs& inputs,
   auto at = [&rates, priced, pricedSettings, hoursInMonthRate,
              shortcut](std::int32_t energyKwh) mutable {
     priced.energyKwh = energyKwh;
+    // ComputeBill refuses totals that cents cannot tell apart.
     const BillResult bill = ComputeBill(rates, priced, pricedSettings);
-    // Totals that cents cannot tell apart cannot be compared: the overflow.
-    if (!(std::abs(bill.payableTotal) * 100 < kMostExactCents)) {
-      throw RuntimeError(kErrorOverflow);
-    }
     BillPoint point;
     point.payableCents = ShownCents(bill.payableTotal);
     if (hoursInMonthRate) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/bill_arithmetic.h"
+#include "engine/cents_limit.h"
 #include "engine/common_charges.h"
 #include "engine/hours_in_month.h"
 #include "engine/rate_eligibility.h"
@@ -27,9 +28,9 @@ bool Finite(double value) {
 }
 
 template <std::size_t N>
-bool AllFinite(const std::array<double, N>& values) {
-  for (const double value : values) {
-    if (!Finite(value)) return false;
+bool AllTellApart(const std::array<double, N>& amounts) {
+  for (const double amount : amounts) {
+    if (!CentsTellApart(amount)) return false;
   }
   return true;
 }
@@ -72,7 +73,7 @@ BillResult ComputeNormalisedBill(const RateData& rates, const BillInputs& inputs
     }
   }
   SetShownBill(bill, hoursInMonthRate);
-  RequireFiniteBill(bill);
+  RequireBillWithinLimits(bill);
   return bill;
 }
 
@@ -109,19 +110,21 @@ BillResult ComputeBill(const RateData& rates, const BillInputs& inputs,
   return ComputeNormalisedBill(rates, inputs, settings);
 }
 
-void RequireFiniteBill(const BillResult& bill) {
-  const bool finite =
-      Finite(bill.excessReactiveCharge) && Finite(bill.fuelCost) && Finite(bill.minBillDemandKw) &&
-      Finite(bill.minBillDemandCharge) && Finite(bill.minBillSubtotal) &&
-      Finite(bill.minBillRateAdjAmount) && Finite(bill.minBillSalesTax) &&
-      Finite(bill.minBillTotal) && Finite(bill.subtotal) && Finite(bill.rateAdjAmount) &&
-      Finite(bill.salesTax) && Finite(bill.totalBill) && Finite(bill.averageCostCents) &&
-      Finite(bill.blockSizeKwh) && AllFinite(bill.firstBlockStepCharge) &&
-      AllFinite(bill.blockCharge) && Finite(bill.correctionFactor) &&
-      Finite(bill.shortcutDemandCharge) && Finite(bill.shortcutEnergyCharge) &&
-      Finite(bill.loadFactorPercent) && Finite(bill.hlfDemandCharge) &&
-      Finite(bill.hlfEnergyCharge) && Finite(bill.payableTotal);
-  if (!finite) throw RuntimeError(kErrorOverflow);
+void RequireBillWithinLimits(const BillResult& bill) {
+  const bool finite = Finite(bill.minBillDemandKw) && Finite(bill.averageCostCents) &&
+                      Finite(bill.blockSizeKwh) && Finite(bill.correctionFactor) &&
+                      Finite(bill.loadFactorPercent);
+  const bool money =
+      CentsTellApart(bill.excessReactiveCharge) && CentsTellApart(bill.fuelCost) &&
+      CentsTellApart(bill.minBillDemandCharge) && CentsTellApart(bill.minBillSubtotal) &&
+      CentsTellApart(bill.minBillRateAdjAmount) && CentsTellApart(bill.minBillSalesTax) &&
+      CentsTellApart(bill.minBillTotal) && CentsTellApart(bill.subtotal) &&
+      CentsTellApart(bill.rateAdjAmount) && CentsTellApart(bill.salesTax) &&
+      CentsTellApart(bill.totalBill) && AllTellApart(bill.firstBlockStepCharge) &&
+      AllTellApart(bill.blockCharge) && CentsTellApart(bill.shortcutDemandCharge) &&
+      CentsTellApart(bill.shortcutEnergyCharge) && CentsTellApart(bill.hlfDemandCharge) &&
+      CentsTellApart(bill.hlfEnergyCharge) && CentsTellApart(bill.payableTotal);
+  if (!finite || !money) throw RuntimeError(kErrorOverflow);
 }
 
 }  // namespace torve

@@ -27,11 +27,13 @@ bool NeedsNormalising(const BillInputs& inputs);
 // the fuel rate. Inputs that are not normalised are priced as NormalisedInputs
 // leaves them. A calcMethod other than standard or shortcut gives the minimum
 // bill, as the worksheet shows it then. Raises the overflow error (6) when any
-// amount comes out infinite or not a number, or the billed energy passes 32 bits.
+// amount comes out past what cents tell apart (engine/cents_limit.h), any other
+// figure infinite or not a number, or the billed energy passes 32 bits.
 BillResult ComputeBill(const RateData& rates, const BillInputs& inputs,
                        const ProgramSettings& settings);
 
-// Raises the overflow error (6) unless every amount of the bill is finite.
-void RequireFiniteBill(const BillResult& bill);
+// Raises the overflow error (6) unless every money amount of the bill is one
+// cents tell apart and every other figure is finite.
+void RequireBillWithinLimits(const BillResult& bill);
 
 }  // namespace torve

@@ -150,8 +150,10 @@ TEST(NormalisedInputs, SetsTheTextsTheWorksheetShows) {
   EXPECT_EQ(normalised.hoursInMonthText, "1500");
 }
 
-// A data value that makes any amount infinite or not a number is an overflow,
-// never a bill: a fuel price of 1e308 would show "-$0.00" and write "-NAN".
+// A data value that makes any amount infinite or not a number, or larger than
+// cents tell apart, is an overflow, never a bill: a fuel price of 1e308 would
+// show "-$0.00" and write "-NAN"; one of 1e12 a total of 16 digits whose cents
+// a double cannot hold.
 TEST(ComputeBill, AmountThatIsNotFiniteIsAnOverflow) {
   constexpr double kHuge = 1e308;
   struct Case {
@@ -164,6 +166,9 @@ TEST(ComputeBill, AmountThatIsNotFiniteIsAnOverflow) {
   };
   const Case cases[] = {
       {"fuel of a standard bill", 2, 100, kHuge, 0.10, 0},
+      {"fuel past what cents tell apart", 2, 100, 1e12, 0.10, 0},
+      {"hlf fuel past what cents tell apart", 4, 10000, 1e12, 0.10, 0},
+      {"energy price past what cents tell apart", 1, 20, 0.01, 1e12, 0},
       {"fuel of an HLF bill", 4, 10000, kHuge, 0.10, 0},
       {"energy price", 1, 20, 0.01, kHuge, 0},
       {"hlf energy price", 4, 10000, 0.01, kHuge, 0},

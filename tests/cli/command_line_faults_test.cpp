@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/cli/cli_runner.h"
+#include "tests/support/test_program.h"
+
+namespace torve {
+namespace {
+
+using cli_testing::CliRun;
+using cli_testing::RunTorve;
+using testing::TempDirectory;
+
+struct SampleDirectory {
+  SampleDirectory() { directory.CopySampleData(); }
+  std::string path() const { return directory.path().string(); }
+  TempDirectory directory;
+};
+
+// Finite but absurd amounts are the overflow in every subcommand, never a
+// 400-character amount or cents a double cannot hold.
+TEST(CommandLineFaults, AmountsPastWhatCentsTellApartAreTheOverflow) {
+  SampleDirectory data;
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"quote, fuel 1e300",
+       {"quote", "--demand", "100", "--energy", "5000", "--fuel-rate", "1e300"}},
+      {"compare, fuel 1e300",
+       {"compare", "--demand", "100", "--energy", "5000", "--fuel-rate", "1e300"}},
+      {"curve, fuel 1e300", {"curve", "--demand", "100", "--fuel-rate", "1e300"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.begin() + 1, {"--dir", data.path()});
+    const CliRun run = RunTorve(arguments);
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("too large for the calculation"), std::string::npos) << run.err;
+  }
+}
+
+// Each of A's bills is within the limit, their sum is not: the row that
+// would pass it is refused and named, and the totals are those of the rows
+// before it.
+TEST(CommandLineFaults, SummaryTotalPastWhatCentsTellApartRefusesTheRow) {
+  SampleDirectory data;
+  const std::string input =
+      "customer,period,demand_kw,energy_kwh,rkva\n"
+      "A,1,100,99999999,0\nA,2,100,99999999,0\nA,3,100,99999999,0\nB,1,100,1000,0\n";
+  for (const char* format : {"csv", "jsonl"}) {
+    SCOPED_TRACE(format);
+    const CliRun run = RunTorve({"batch", "--dir", data.path(), "--summary", "--fuel-rate",
+                                 "300000", "--format", format, "-"},
+                                input);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err,
+              "torve batch: line 4: the customer's total would be too large for the "
+              "calculation\n");
+    EXPECT_NE(run.out.find("59100010443170.84"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("line 4"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("88650015"), std::string::npos) << run.out;
+  }
+}
+
+}  // namespace
+}  // namespace torve
