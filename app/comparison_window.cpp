@@ -13,6 +13,7 @@
 #include "compare/rate_comparison.h"
 #include "help/more_keys_help.h"
 #include "platform/keyboard.h"
+#include "state/bill_result.h"
 #include "state/constants.h"
 #include "state/key_codes.h"
 #include "ui/colour_roles.h"
@@ -55,6 +56,7 @@ constexpr std::string_view kListTitle = "RATE COMPARISON";
 constexpr std::string_view kMapTitle = "CHEAPEST RATE BY DEMAND AND HOURS USE";
 constexpr std::string_view kMinimumText = "MIN";
 constexpr std::string_view kSelectedText = "selected";
+constexpr std::string_view kAverageHeading = "average ";
 
 // The map page: hours labels, a marker column, the cells and the legend.
 constexpr int kMapColumns = 50;
@@ -171,6 +173,9 @@ class ComparisonWindow {
     }
     Write(kRuleRow, kLeft - 1, std::string(kBodyWidth, kRuleCharacter), ROLE_FIELD);
     if (page_ == Page::kList) {
+      // The list's average is the worksheet's, on the subtotal.
+      Write(kRuleRow, kLeft + static_cast<int>(kAverageColumn),
+            std::string(kAverageHeading) + std::string(AVERAGE_BEFORE_ADJUSTMENT_TEXT), ROLE_FIELD);
       DrawList();
     } else {
       DrawMap();

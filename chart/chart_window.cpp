@@ -7,6 +7,7 @@
 #include "billing/recalculate.h"
 #include "chart/chart_of_inputs.h"
 #include "chart/text_chart.h"
+#include "state/bill_result.h"
 #include "state/constants.h"
 #include "ui/colour_roles.h"
 
@@ -14,24 +15,29 @@ namespace torve {
 
 namespace {
 
-constexpr std::string_view kAverageCostTitle = " Average cost (\x9B/kWh)";
+constexpr std::string_view kAverageCostTitle = " \x9B/kWh ";  // and what it is of
 constexpr std::string_view kTotalBillTitle = " Total bill ($)";
 constexpr std::string_view kAtText = " at ";
 constexpr std::string_view kDemandUnit = " kW, ";
-constexpr std::string_view kStandardText = "standard method";
-constexpr std::string_view kShortcutText = "shortcut method";
+constexpr std::string_view kStandardText = "standard";
+constexpr std::string_view kShortcutText = "shortcut";
+constexpr std::string_view kMethodText = " method";  // where it fits
 constexpr std::string_view kToTotalBillKeys = "Tab: total bill  Esc: close ";
 constexpr std::string_view kToAverageCostKeys = "Tab: average cost  Esc: close ";
 
 std::string TitleOf(const Program& program, ChartQuantity quantity) {
   const bool average = quantity == ChartQuantity::kAverageCost;
+  // The worksheet's own average (row 8) is on the subtotal: the chart's is
+  // named for what it is.
   std::string title(average ? kAverageCostTitle : kTotalBillTitle);
+  if (average) title += AVERAGE_OF_BILL_PAID_TEXT;
   title += kAtText;
   title += std::to_string(program.inputs.billingDemandKw);
   title += kDemandUnit;
   title += program.settings.calcMethod == METHOD_SHORTCUT ? kShortcutText : kStandardText;
   const std::string_view keys = average ? kToTotalBillKeys : kToAverageCostKeys;
   const std::size_t room = kScreenColumns - keys.size();
+  if (title.size() + kMethodText.size() <= room) title += kMethodText;
   if (title.size() > room) title.resize(room);
   title.resize(room, ' ');
   return title + std::string(keys);

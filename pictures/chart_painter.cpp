@@ -9,6 +9,7 @@
 
 #include "chart/rate_styles.h"
 #include "pictures/cairo_handles.h"
+#include "state/bill_result.h"
 
 namespace torve {
 
@@ -18,7 +19,7 @@ constexpr double kTitleSize = 0.045;  // of the height
 constexpr double kLabelSize = 0.030;
 constexpr double kLineWidth = 0.006;
 constexpr std::string_view kHoursTitle = "Hours use (hours)";
-constexpr std::string_view kAverageCostTitle = "Cents per kWh of the total bill";
+constexpr std::string_view kAverageCostTitle = "Cents per kWh ";  // and what it is of
 constexpr std::string_view kTotalBillTitle = "Total bill ($)";
 constexpr std::string_view kBreakEvenText = "break-even";
 constexpr std::string_view kCustomerText = "customer";
@@ -109,8 +110,11 @@ void PaintChart(cairo_t* cr, const ChartModel& model, const std::string& title, 
   cairo_rectangle(cr, plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top);
   cairo_stroke(cr);
   Text(cr, kHoursTitle, label, (plot.left + plot.right) / 2, plot.bottom + label * 2, 0.5, 0);
-  Text(cr, model.quantity == ChartQuantity::kAverageCost ? kAverageCostTitle : kTotalBillTitle,
-       label, width * 0.02, plot.top - label * 0.8, 0, 1);
+  const std::string valueTitle =
+      model.quantity == ChartQuantity::kAverageCost
+          ? std::string(kAverageCostTitle) + std::string(AVERAGE_OF_BILL_PAID_TEXT)
+          : std::string(kTotalBillTitle);
+  Text(cr, valueTitle, label, width * 0.02, plot.top - label * 0.8, 0, 1);
 
   // Curves, clipped to the plot.
   cairo_save(cr);

@@ -176,7 +176,7 @@ void Inputs(Typesetter& page, const ReportSubject& subject, const BillResult& bi
   item("Hours Use of Demand", Whole(bill.hoursUse), "Hours Use");
   item("Average Energy Cost",
        bill.averageCostShown ? Cents(bill.averageCostCents) : std::string(kNoAverageCost),
-       "Cents/kWh");
+       "Cents/kWh " + std::string(AVERAGE_BEFORE_ADJUSTMENT_TEXT));
   page.Rule();
 }
 
@@ -232,7 +232,7 @@ void Comparison(Typesetter& page, const RateData& rates, const ReportSubject& su
   page.Line(kComparisonText, kBodySize, true);
   page.Row({{"Rate", page.left() + 12},
             {std::string(kTotalBillText), totalX, Align::kRight},
-            {"Cents per kWh of the bill", averageX, Align::kRight}});
+            {"Cents per kWh " + std::string(AVERAGE_OF_BILL_PAID_TEXT), averageX, Align::kRight}});
   for (std::int16_t rate = allowed.lowest; rate <= allowed.highest; ++rate) {
     BillInputs inputs = subject.inputs;
     inputs.selectedRate = rate;

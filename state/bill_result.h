@@ -2,8 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace torve {
+
+// What each of the two average costs is, said wherever both appear:
+// averageCostCents, the worksheet's, is on the subtotal; the charts, the
+// average-cost table and the PDF report's comparison take the payable total.
+inline constexpr std::string_view AVERAGE_BEFORE_ADJUSTMENT_TEXT = "before adjustment and tax";
+inline constexpr std::string_view AVERAGE_OF_BILL_PAID_TEXT = "of the bill paid";
 
 // The amounts of a bill, in dollars unless said otherwise. Every
 // recalculation overwrites it; the worksheet keeps the minimum-bill flag and

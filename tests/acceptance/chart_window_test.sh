@@ -12,7 +12,7 @@ chart_of_thirty_kw() {
   type_bill 30 5000
   wait_for_text "(up to 6000 kWh)" || return 1
   send_keys F9
-  wait_for_text "Average cost" || return 1
+  wait_for_text "of the bill paid" || return 1
 }
 
 average_cost_then_total_bill() {
@@ -33,7 +33,7 @@ average_cost_then_total_bill() {
 # The line drawing of the terminal stands in for the blocks and rules.
 in_a_c_locale() {
   chart_of_thirty_kw screen C || return 1
-  row 10 | grep -qF "Average cost (c/kWh)" && row 11 | grep -qF "Small" &&
+  row 10 | grep -qF "c/kWh of the bill paid at 30 kW" && row 11 | grep -qF "Small" &&
     ! capture | grep -q "▀" && row 24 | grep -q "[^ ]"
 }
 

@@ -59,12 +59,12 @@ quote_print_and_help() {
   send_keys Escape
   wait_for_gone "RATE COMPARISON" || return 1
   send_keys F9
-  wait_for_text "Average cost" || return 1
+  wait_for_text "of the bill paid" || return 1
   wait_for_row 24 "        0      100    200" || return 1
   # The axis line: a box-drawing corner, or its VT100 line-drawing letter.
   [[ "$(row 23)" == "       "[└m]* ]] || { show_screen >&2; return 1; }
   send_keys Escape
-  wait_for_gone "Average cost" || return 1
+  wait_for_gone "of the bill paid" || return 1
   wait_for_text "Total Bill"
 }
 

@@ -108,7 +108,7 @@ TEST(ChartWindow, AverageCostAndTotalBillInColour) {
   EXPECT_FALSE(t.Chart("{Tab}"));
   ASSERT_EQ(t.waits.size(), 2u);
   const ChartRowCase kAverageCost[16] = {
-      {" Average cost (¢/kWh) at 30 kW, standard method     Tab: total bill  Esc: close ",
+      {" ¢/kWh of the bill paid at 30 kW, standard method   Tab: total bill  Esc: close ",
        "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy"},
       {"     16┤   ▀▄                                                     ██ Small      ",
        "...........?y.....................................................gg............"},
@@ -181,7 +181,7 @@ TEST(ChartWindow, AverageCostAndTotalBillInColour) {
 
 TEST(ChartWindow, MarksWithoutColours) {
   const ChartRowCase kMonochrome[16] = {
-      {" Average cost (¢/kWh) at 30 kW, standard method     Tab: total bill  Esc: close ",
+      {" ¢/kWh of the bill paid at 30 kW, standard method   Tab: total bill  Esc: close ",
        "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"},
       {"     16┤   **                                                     ++ Small      ",
        "................................................................................"},

@@ -72,7 +72,10 @@ TEST(ComparisonWindow, ListsEveryRateAndMethodWithTheCheapestAndTheBreakEvens) {
     if (row == 12) continue;
     EXPECT_EQ(w.Line(row), Padded(expected[row - 11], Worksheet::kWidth)) << "row " << row;
   }
-  EXPECT_EQ(w.Line(12), std::string(Worksheet::kWidth, '\xC4'));
+  // The rule names what the average is: the worksheet's, on the subtotal.
+  std::string rule(Worksheet::kWidth, '\xC4');
+  rule.replace(39, 33, "average before adjustment and tax");
+  EXPECT_EQ(w.Line(12), rule);
   EXPECT_EQ(w.Text(10, 4, 75), std::string(75, '\xDF'));  // the window's top edge
 
   // The chosen line (the worksheet's own rate) stands out; allowed rates in

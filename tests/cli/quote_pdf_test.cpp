@@ -108,6 +108,9 @@ TEST(QuotePdf, HoldsTheItemsAndTotalsOfTheJsonQuote) {
         << Grouped(quote.json["total"]);
     EXPECT_NE(text.find(Grouped(quote.json["subtotal"])), std::string::npos);
     EXPECT_NE(text.find("Comparison of rates"), std::string::npos);
+    // The two average costs, each named for what it is.
+    EXPECT_NE(text.find("Cents/kWh before adjustment and tax"), std::string::npos);
+    EXPECT_NE(text.find("Cents per kWh of the bill paid"), std::string::npos);
     EXPECT_GE(quote.pages, 1);
     EXPECT_NE(quote.pageSize.find(c.pageSize), std::string::npos) << quote.pageSize;
     if (std::find(c.options.begin(), c.options.end(), "--period") != c.options.end()) {
