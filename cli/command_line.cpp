@@ -15,9 +15,9 @@ namespace torve::cli {
 namespace {
 
 using AddCommand = void (*)(CLI::App&, CommandLine&);
-constexpr std::array<AddCommand, 6> kSubcommands = {
-    AddQuoteCommand, AddCompareCommand, AddCurveCommand,
-    AddBatchCommand, AddCheckCommand,   AddBreakEvenCommand,
+constexpr std::array<AddCommand, 7> kSubcommands = {
+    AddQuoteCommand, AddCompareCommand,   AddCurveCommand,  AddBatchCommand,
+    AddCheckCommand, AddBreakEvenCommand, AddWhatIfCommand,
 };
 
 struct ErrorText {

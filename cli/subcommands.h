@@ -36,5 +36,6 @@ void AddCurveCommand(CLI::App& torve, CommandLine& commandLine);
 void AddBatchCommand(CLI::App& torve, CommandLine& commandLine);
 void AddCheckCommand(CLI::App& torve, CommandLine& commandLine);
 void AddBreakEvenCommand(CLI::App& torve, CommandLine& commandLine);
+void AddWhatIfCommand(CLI::App& torve, CommandLine& commandLine);
 
 }  // namespace torve::cli

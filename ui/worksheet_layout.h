@@ -43,6 +43,15 @@ constexpr const WorksheetField& WorksheetFieldOf(std::int16_t number) {
   return WORKSHEET_FIELDS[static_cast<std::size_t>(number - 1)];
 }
 
+// The largest whole number a field's digits hold: 999999 kW of billing demand.
+constexpr std::int32_t LargestWholeNumberOf(std::int16_t number) {
+  std::int32_t largest = 0;
+  for (std::int16_t digit = 0; digit < WorksheetFieldOf(number).width; ++digit) {
+    largest = largest * 10 + 9;
+  }
+  return largest;
+}
+
 // The hours use, on field 7's row when the rate is not RATE_HLF.
 inline constexpr int HOURS_USE_ROW = 8;
 inline constexpr std::string_view HOURS_USE_LABEL = "Hours Use:           > ";

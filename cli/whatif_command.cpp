@@ -1,0 +1,62 @@
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <optional>
+
+#include "cli/bill_request.h"
+#include "cli/output_format.h"
+#include "cli/subcommands.h"
+#include "cli/whatif_output.h"
+
+namespace torve::cli {
+
+namespace {
+
+struct WhatIfOptions {
+  BillOptions bill;
+  std::string format;
+  std::string output;
+  std::int32_t stepKw = 0;
+  std::optional<double> capacitorCost;
+};
+
+int RunWhatIf(const WhatIfOptions& options, CommandLine& commandLine) {
+  const BillRequest request = ResolveBillRequest(options.bill);
+  const WhatIfReport report = WorkOutWhatIf(request, options.stepKw, options.capacitorCost);
+  std::string bytes;
+  if (options.format == "json") {
+    bytes = WhatIfJson(request, report).dump(2) + "\n";
+  } else if (options.format == "csv") {
+    bytes = WhatIfCsv(request, report);
+  } else {
+    bytes = WhatIfText(request, report);
+  }
+  WriteOutput(options.output, bytes, commandLine.out);
+  return EXIT_DONE;
+}
+
+}  // namespace
+
+void AddWhatIfCommand(CLI::App& torve, CommandLine& commandLine) {
+  auto options = std::make_shared<WhatIfOptions>();
+  CLI::App* whatif = torve.add_subcommand(
+      "whatif",
+      "One customer's bill as its use changes: the next kWh and kW, the next change point, "
+      "peak shaving and reactive correction, each the difference of two whole bills");
+  AddBillOptions(*whatif, options->bill);
+  AddFormatOption(*whatif, options->format, {"text", "json", "csv"});
+  whatif
+      ->add_option("--step", options->stepKw,
+                   "kW between the demands of the shaving table (default a tenth of the demand "
+                   "on a 1-2-5 scale)")
+      ->check(CLI::PositiveNumber);
+  whatif
+      ->add_option("--capacitor-cost", options->capacitorCost,
+                   "Dollars per kVAR of correction, for the payback in months")
+      ->check(CLI::NonNegativeNumber);
+  AddOutputOption(*whatif, options->output);
+  whatif->callback([options, &commandLine] {
+    commandLine.Run("whatif", [&] { return RunWhatIf(*options, commandLine); });
+  });
+}
+
+}  // namespace torve::cli
