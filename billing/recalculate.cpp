@@ -31,7 +31,9 @@ constexpr int kHoursUseColumn = 55;
 constexpr std::size_t kHoursUseWidth = 10;
 
 constexpr std::string_view kHoursUseLabel = "Hours Use:     ";
-constexpr std::string_view kHoursInMonthBlanks = "     ";
+// From the end of the widest hours text to the end of the hours-use cell, so
+// that nothing of an hours use the main screen drew stays behind it.
+constexpr std::string_view kHoursInMonthBlanks = "      ";
 constexpr std::string_view kHoursUseTooHigh = " Too High";
 constexpr float kHoursUseShownBelow = 3000;
 
@@ -142,7 +144,8 @@ void ShowHoursUse(Program& program) {
     program.console().WriteAt(HOURS_USE_ROW, kHoursUseColumn,
                               PadWithBlanks(NumberText(tenths / 10.0f), kHoursUseWidth));
   } else {
-    program.console().WriteAt(HOURS_USE_ROW, kHoursUseColumn, kHoursUseTooHigh);
+    program.console().WriteAt(HOURS_USE_ROW, kHoursUseColumn,
+                              PadWithBlanks(kHoursUseTooHigh, kHoursUseWidth));
   }
 }
 

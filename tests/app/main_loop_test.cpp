@@ -236,6 +236,37 @@ TEST(MainLoop, CtrlF4ExportsAndKeepsTheWorksheet) {
   EXPECT_EQ(w.field(), 6);
 }
 
+// A row's characters, each with its attribute; a blank shows its background only.
+std::string SeenCells(const TestProgram& t, int row) {
+  const std::string text = t.Row(row);
+  std::string attributes = t.Attributes(row);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ') attributes[i] = static_cast<char>(attributes[i] & 0x70);
+  }
+  return text + "|" + attributes;
+}
+
+// The main screen Ctrl+F4 draws again holds the customer's own hours use; the
+// recalculation after it must leave nothing of it in any cell.
+TEST(MainLoop, AfterCtrlF4TheWorksheetShowsWhatARecalculationShows) {
+  const char* const bills[] = {
+      "{Enter}21{Enter}{Enter}12345679{Enter}",      // hours use 587,889.5: Too High
+      "{Enter}5{Enter}{Enter}1234567{Enter}",        // 246,913.4: Too High
+      "{Enter}250{Enter}{Enter}50000{Enter}",        // 200
+      "{Enter}10000{Enter}h99999999{Enter}{Enter}",  // HLF, hours in month 730
+      "{Enter}21{Enter}{Enter}12345679{Enter}{Up}{Up}{Up}10000{Enter}h{Enter}{Enter}{Enter}",
+  };
+  for (const char* bill : bills) {
+    SCOPED_TRACE(bill);
+    Worksheet plain(std::string(bill) + "{Enter}");
+    Worksheet exported(std::string(bill) + "{C-F4}");
+    for (int row = 1; row <= 25; ++row) {
+      if (row == 9) continue;  // the note of the file written, until the next key
+      EXPECT_EQ(SeenCells(exported, row), SeenCells(plain, row)) << row;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace torve
 
