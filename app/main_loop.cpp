@@ -16,6 +16,7 @@
 #include "options/options_screen.h"
 #include "platform/runtime_error.h"
 #include "print/print_menu.h"
+#include "screen/numeric_value.h"
 #include "state/constants.h"
 #include "state/wrap_step.h"
 #include "ui/colour_roles.h"
@@ -90,10 +91,13 @@ void Dispatch(Program& program) {
   }
 }
 
+// A number field takes only a text whose commas group its digits, so that the
+// bill is of the number the field shows.
 void EditText(Program& program, std::int16_t field, std::string& text) {
   const WorksheetField& layout = WorksheetFieldOf(field);
   EditField(program, static_cast<std::int16_t>(layout.row), FIELD_VALUE_COLUMN, text, layout.width,
-            ROLE_EDIT, ROLE_FIELD, program.state.lastKey);
+            ROLE_EDIT, ROLE_FIELD, program.state.lastKey,
+            field == FIELD_CUSTOMER_NAME ? nullptr : CommasFormGroups);
 }
 
 // Edits the current field and converts its text into its number. A text too

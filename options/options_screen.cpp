@@ -143,9 +143,9 @@ struct OptionsScreen {
     }
   }
 
-  void EditText(std::string& text, std::int16_t width) {
+  void EditText(std::string& text, std::int16_t width, TextCheck takes = nullptr) {
     EditField(program, static_cast<std::int16_t>(FieldRow(field)), kValueColumn, text, width,
-              ROLE_WINDOW_EDIT, ROLE_WINDOW_VALUE, program.state.lastKey);
+              ROLE_WINDOW_EDIT, ROLE_WINDOW_VALUE, program.state.lastKey, takes);
   }
 
   void EditChoiceField(std::int16_t& current, std::string_view choices) {
@@ -170,7 +170,7 @@ struct OptionsScreen {
         break;
       case kFuelRateField:
         fuelRateText = FuelRateText(settings.fcrRate);
-        EditText(fuelRateText, FUEL_RATE_WIDTH);
+        EditText(fuelRateText, FUEL_RATE_WIDTH, CommasFormGroups);
         settings.fcrRate = NumericValueWithGrouping(fuelRateText);
         break;
       case kPrinterPortField:
@@ -180,7 +180,7 @@ struct OptionsScreen {
       case kLeftMarginField: {
         std::string& text = program.state.leftMarginText;
         text = LeftMarginText(settings.leftMargin);
-        EditText(text, kLeftMarginWidth);
+        EditText(text, kLeftMarginWidth, CommasFormGroups);
         settings.leftMargin = NearestInt16(NumericValueWithGrouping(text));
         break;
       }

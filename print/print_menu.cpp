@@ -134,7 +134,7 @@ void EditMenuField(Program& program, std::int16_t field) {
       std::string& text = program.state.leftMarginText;
       text = PlainNumberText(std::int32_t{program.settings.leftMargin});
       EditField(program, FieldRow(field), kFieldValueColumn, text, kMarginWidth, ROLE_WINDOW_EDIT,
-                ROLE_WINDOW_VALUE, key);
+                ROLE_WINDOW_VALUE, key, CommasFormGroups);
       program.settings.leftMargin = NearestInt16(NumericValueWithGrouping(text));
       break;
     }

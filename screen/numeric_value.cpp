@@ -102,16 +102,28 @@ double NumericValue(std::string_view text) {
   return value;
 }
 
-double NumericValueWithGrouping(std::string_view text) {
+namespace {
+
+// A text with the commas of its grouped whole part taken out, and whether they
+// were all its commas.
+struct Ungrouped {
+  std::string plain;
+  bool allCommasGrouping = true;
+};
+
+Ungrouped WithoutGroupingCommas(std::string_view text) {
+  const auto noCommaIn = [](std::string_view rest) { return rest.find(',') == rest.npos; };
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   const std::size_t firstDigit = i;
   while (i < text.size() && IsDigit(text[i])) ++i;
   const std::size_t leadingDigits = i - firstDigit;
-  if (leadingDigits < 1 || leadingDigits > 3 || text[firstDigit] == '0') return NumericValue(text);
-  // No comma after the first digits: the text is its own plain number.
-  if (i == text.size() || text[i] != ',') return NumericValue(text);
+  // No comma after a first group of 1 to 3 digits: the text is its own plain number.
+  if (leadingDigits < 1 || leadingDigits > 3 || text[firstDigit] == '0' || i == text.size() ||
+      text[i] != ',') {
+    return {std::string(text), noCommaIn(text)};
+  }
   std::string plain(text.substr(0, i));
   const auto isGroup = [&text](std::size_t comma) {
     return comma + 3 < text.size() && text[comma] == ',' && IsDigit(text[comma + 1]) &&
@@ -120,7 +132,18 @@ double NumericValueWithGrouping(std::string_view text) {
   };
   for (; i < text.size() && isGroup(i); i += 4) plain.append(text.substr(i + 1, 3));
   plain.append(text.substr(i));
-  return NumericValue(plain);
+  return {std::move(plain), noCommaIn(text.substr(i))};
+}
+
+}  // namespace
+
+double NumericValueWithGrouping(std::string_view text) {
+  if (text.find(',') == text.npos) return NumericValue(text);
+  return NumericValue(WithoutGroupingCommas(text).plain);
+}
+
+bool CommasFormGroups(std::string_view text) {
+  return text.find(',') == text.npos || WithoutGroupingCommas(text).allCommasGrouping;
 }
 
 std::int32_t NearestInt32(double value) {

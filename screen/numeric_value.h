@@ -18,6 +18,11 @@ double NumericValue(std::string_view text);
 // number as any other character does ("12,5" -> 12, "1,0000" -> 1).
 double NumericValueWithGrouping(std::string_view text);
 
+// Whether every comma of a text stands in the grouped whole part that
+// NumericValueWithGrouping reads ("1,234.5", "12.5kW": yes; "5,000,00",
+// "12,5", "0,123", "1,234,5": no), so that the number read is the one written.
+bool CommasFormGroups(std::string_view text);
+
 // Nearest integer, halves to even. A value outside the type raises the
 // overflow error (6).
 std::int32_t NearestInt32(double value);

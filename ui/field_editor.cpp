@@ -10,11 +10,19 @@ namespace {
 
 enum class Outcome { kRedisplay, kIgnore, kEndEdited, kEndUnchanged, kRestart };
 
+// A control character is a command to the terminal, never text of a field.
+bool IsControlCharacter(std::uint8_t code) {
+  constexpr std::uint8_t kFirstPrintable = 32;
+  constexpr std::uint8_t kDelete = 127;
+  return code < kFirstPrintable || code == kDelete;
+}
+
 // One call of the editor: the field's place and the working values.
 class FieldEdit {
  public:
   FieldEdit(Program& program, std::int16_t row, std::int16_t column, std::string& text,
-            std::int16_t width, std::int16_t editRole, std::int16_t normalRole, KeyCode& key)
+            std::int16_t width, std::int16_t editRole, std::int16_t normalRole, KeyCode& key,
+            TextCheck takes)
       : program_(program),
         row_(row),
         column_(column),
@@ -22,7 +30,8 @@ class FieldEdit {
         width_(std::max<std::int16_t>(width, 1)),  // a field has at least its cursor cell
         editRole_(editRole),
         normalRole_(normalRole),
-        key_(key) {}
+        key_(key),
+        takes_(takes) {}
 
   void Run() {
     Outcome outcome = Outcome::kRestart;
@@ -64,7 +73,11 @@ class FieldEdit {
   }
 
   Outcome FirstKey() {
-    const Key pressed = WaitKey();
+    Key pressed = WaitKey();
+    while (!pressed.extended && IsControlCharacter(pressed.code) && pressed.code != KEY_ESCAPE &&
+           pressed.code != KEY_ENTER && pressed.code != KEY_TAB && pressed.code != KEY_BACKSPACE) {
+      pressed = WaitKey();
+    }
     key_ = KeyCodeOf(pressed);
     if (pressed.extended) {
       switch (key_) {
@@ -98,7 +111,7 @@ class FieldEdit {
 
   // The editing mode, entered with the key that switched to it (if any).
   Outcome Editing(Key pending) {
-    Outcome outcome = Handle(pending);
+    Outcome outcome = Checked(Handle(pending));
     if (outcome == Outcome::kRedisplay) Redisplay();
     if (outcome != Outcome::kRedisplay && outcome != Outcome::kIgnore) return outcome;
     return Editing();
@@ -106,13 +119,20 @@ class FieldEdit {
 
   Outcome Editing() {
     for (;;) {
-      const Outcome outcome = Handle(WaitKey());
+      const Outcome outcome = Checked(Handle(WaitKey()));
       if (outcome == Outcome::kRedisplay) {
         Redisplay();
       } else if (outcome != Outcome::kIgnore) {
         return outcome;
       }
     }
+  }
+
+  // An edited text the caller does not take rings the bell and stays in edit.
+  Outcome Checked(Outcome outcome) {
+    if (outcome != Outcome::kEndEdited || takes_ == nullptr || takes_(working_)) return outcome;
+    program_.speaker().Beep();
+    return Outcome::kIgnore;
   }
 
   Outcome Handle(Key pressed) {
@@ -160,6 +180,9 @@ class FieldEdit {
         --position_;
         return Outcome::kRedisplay;
       default:
+        if (IsControlCharacter(pressed.code)) return Outcome::kIgnore;
+        // In a full field the typed key takes the last cell: the bell says a character went.
+        if (working_.size() >= Width()) program_.speaker().Beep();
         working_.insert(static_cast<std::size_t>(std::min(position_ - 1, length)), 1,
                         static_cast<char>(pressed.code));
         ++position_;
@@ -189,6 +212,7 @@ class FieldEdit {
   std::int16_t editRole_;
   std::int16_t normalRole_;
   KeyCode& key_;
+  TextCheck takes_;
   std::string working_;
   int position_ = 1;
 };
@@ -196,8 +220,9 @@ class FieldEdit {
 }  // namespace
 
 void EditField(Program& program, std::int16_t row, std::int16_t column, std::string& text,
-               std::int16_t width, std::int16_t editRole, std::int16_t normalRole, KeyCode& key) {
-  FieldEdit(program, row, column, text, width, editRole, normalRole, key).Run();
+               std::int16_t width, std::int16_t editRole, std::int16_t normalRole, KeyCode& key,
+               TextCheck takes) {
+  FieldEdit(program, row, column, text, width, editRole, normalRole, key, takes).Run();
 }
 
 }  // namespace torve

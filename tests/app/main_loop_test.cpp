@@ -11,6 +11,7 @@
 #include "platform/runtime_error.h"
 #include "tests/app/sample_worksheet.h"
 #include "tests/support/test_program.h"
+#include "ui/worksheet_layout.h"
 
 namespace torve {
 namespace {
@@ -115,6 +116,42 @@ TEST(MainLoop, DigitGroupingCommasGiveTheSameBillAsPlainDigits) {
   Worksheet factory(cases[0].grouped);
   EXPECT_EQ(factory.program.inputs.energyKwh, 190000);
   EXPECT_EQ(factory.program.inputs.energyText, "190,000");
+}
+
+// A text whose commas do not group its digits is not billed: the bell rings,
+// the field stays in edit with the text as typed, the bill stays that of the
+// number before; Escape brings that number's text back.
+TEST(MainLoop, ANumberWithIllFormedCommasIsNotTaken) {
+  const struct {
+    const char* keys;
+    int field;
+    const char* shown;  // the field's cells
+    int beeps;
+  } cases[] = {
+      // Eight places: the ninth key takes the last cell, "5,000,00".
+      {"{Enter}250{Enter}{Enter}5,000,000{Enter}", 4, "5,000,00", 2},
+      // Six places: "9,9999".
+      {"{Enter}9,999,999{Enter}", 2, "9,9999", 4},
+      {"{Enter}250{Enter}{Enter}12,5{Down}", 4, "12,5    ", 1},
+      {"{Enter}250{Enter}{Enter}50000{Enter}0,5{Enter}", 5, "0,5   ", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Worksheet w(c.keys);
+    EXPECT_EQ(w.field(), c.field);
+    const int row = WorksheetFieldOf(c.field).row;
+    EXPECT_EQ(w.Text(row, 56, static_cast<int>(std::string_view(c.shown).size())), c.shown);
+    int beeps = 0;
+    for (const auto& sound : w.speaker.sounds) beeps += sound.beep ? 1 : 0;
+    EXPECT_EQ(beeps, c.beeps);
+    // Nothing of the typed text was taken.
+    Worksheet before(std::string(c.keys).substr(0, std::string(c.keys).rfind('{')));
+    for (int r = 10; r <= 25; ++r) EXPECT_EQ(w.Row(r), before.Row(r)) << r;
+  }
+  Worksheet escaped("{Enter}250{Enter}{Enter}5,000,000{Enter}{Esc}{Enter}");
+  EXPECT_EQ(escaped.program.inputs.energyText, "0");
+  EXPECT_EQ(escaped.program.inputs.energyKwh, 0);
+  EXPECT_EQ(escaped.field(), 5);
 }
 
 TEST(MainLoop, ANumberTooLargeShowsTheErrorAndKeepsThePreviousValue) {

@@ -31,33 +31,36 @@ TEST(NumericValueWithGrouping, CommasBetweenGroupsOfThreeDigitsAreDropped) {
   struct Case {
     const char* text;
     double value;
+    bool commasFormGroups;
   };
   const Case cases[] = {
-      {"190,000", 190000},
-      {"1,234,567", 1234567},
-      {"1,234,567.5", 1234567.5},
-      {" -10,000", -10000},
-      {"+2,500kW", 2500},
-      {"999,999", 999999},
-      {"190000", 190000},
-      {"12.5kW", 12.5},
-      {"1,000e3", 1e6},
-      // Not a grouping: the comma ends the number, as any other character does.
-      {"12,5", 12},
-      {"1,0000", 1},
-      {"1,00", 1},
-      {"1,000,00", 1000},
-      {"1234,567", 1234},
-      {"0,114", 0},
-      {",000", 0},
-      {"1.5,000", 1.5},
-      {"1,,000", 1},
-      {"1, 000", 1},
-      {"", 0},
-      {"abc", 0},
+      {"190,000", 190000, true},
+      {"1,234,567", 1234567, true},
+      {"1,234,567.5", 1234567.5, true},
+      {" -10,000", -10000, true},
+      {"+2,500kW", 2500, true},
+      {"999,999", 999999, true},
+      {"190000", 190000, true},
+      {"12.5kW", 12.5, true},
+      {"1,000e3", 1e6, true},
+      // Not a grouping: the comma ends the number, as any other character does,
+      // and the text is not one a field takes.
+      {"12,5", 12, false},
+      {"1,0000", 1, false},
+      {"1,00", 1, false},
+      {"1,000,00", 1000, false},
+      {"1234,567", 1234, false},
+      {"0,114", 0, false},
+      {",000", 0, false},
+      {"1.5,000", 1.5, false},
+      {"1,,000", 1, false},
+      {"1, 000", 1, false},
+      {"", 0, true},
+      {"abc", 0, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NumericValueWithGrouping(c.text), c.value) << c.text;
+    EXPECT_EQ(CommasFormGroups(c.text), c.commasFormGroups) << c.text;
   }
 }
 

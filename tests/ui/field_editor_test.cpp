@@ -63,7 +63,10 @@ TEST(FieldEditor, KeyScripts) {
       {"123", 6, "{Home}{Bksp}{Enter}", "123", KEY_ACCEPTED, 1},
       {"", 6, "{Bksp}{Enter}", "", KEY_ACCEPTED, 1},
       {"123", 6, "{Right}{Ins}x{Enter}", "123x", KEY_ACCEPTED, 5},
-      {"123", 6, "{End}{#1}{Enter}", "123\x01", KEY_ACCEPTED, 5},
+      // A control character is no text: Ctrl+A, Ctrl+Z and DEL do nothing.
+      {"123", 6, "{End}{#1}{Enter}", "123", KEY_ACCEPTED, 4},
+      {"123", 6, "{#26}{#127}4{#26}{Enter}", "4", KEY_ACCEPTED, 2},
+      {"123", 6, "{#26}{Enter}", "123", KEY_ENTER, 4},
       // Other keys end an edit in progress and keep the new text.
       {"123", 6, "5{Up}", "5", KEY_UP, 2},
       {"123", 6, "5{Down}", "5", KEY_DOWN, 2},
@@ -102,6 +105,74 @@ TEST(FieldEditor, KeyScripts) {
     EXPECT_EQ(e.waitPosition, c.cursor) << label;
     EXPECT_EQ(e.keyboard.keysLeft(), 0u) << label;
     EXPECT_EQ(e.Row(kRow), Padded(std::string(kColumn - 1, ' ') + c.text, 80)) << label;
+  }
+}
+
+int Beeps(const TestProgram& t) {
+  int beeps = 0;
+  for (const auto& sound : t.speaker.sounds) beeps += sound.beep ? 1 : 0;
+  return beeps;
+}
+
+// A key that takes the last cell of a full field drops a character: the bell
+// says so, once for each such key, and never for a key that fits.
+TEST(FieldEditor, AKeyTypedIntoAFullFieldRingsTheBell) {
+  const struct {
+    const char* start;
+    const char* keys;
+    const char* text;
+    int beeps;
+  } cases[] = {
+      {"", "123456{Enter}", "123456", 0},
+      {"", "1234567{Enter}", "123457", 1},
+      {"12345", "{End}67{Enter}", "123457", 1},
+      {"123456", "{Home}9{Enter}", "912345", 1},
+      {"123456", "{Bksp}7{Enter}", "123476", 0},
+      {"123456", "9{Enter}", "9", 0},  // the first key replaces the text
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " " + c.keys);
+    Edit e(c.start, 6, c.keys);
+    ASSERT_TRUE(e.ended);
+    EXPECT_EQ(e.text, c.text);
+    EXPECT_EQ(Beeps(e), c.beeps);
+  }
+}
+
+// A text the caller does not take rings the bell and stays in edit, as typed;
+// Escape brings back the old text.
+TEST(FieldEditor, ATextTheFieldDoesNotTakeStaysInEdit) {
+  const auto noCommas = [](std::string_view text) { return text.find(',') == text.npos; };
+  const struct {
+    const char* keys;
+    bool ended;
+    const char* shown;
+    const char* text;
+    int beeps;
+  } cases[] = {
+      {"5,0{Enter}", false, "5,0     ", "", 1},
+      {"5,0{Enter}{F2}{Up}", false, "5,0     ", "", 3},
+      {"5,0{Enter}{Bksp}{Bksp}{Enter}", true, "5       ", "5", 1},
+      {"5,0{Enter}{Esc}{Enter}", true, "77      ", "77", 1},
+      {"5,0{Enter}{Esc}{Esc}", true, "77      ", "77", 1},
+      {"{End},{Up}", false, "77,     ", "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestProgram t(c.keys);
+    std::string text = "77";
+    KeyCode key = -1;
+    const bool ended = t.Run([&] {
+      EditField(t.program, kRow, kColumn, text, 8, ROLE_EDIT, ROLE_FIELD, key, noCommas);
+    });
+    EXPECT_EQ(ended, c.ended);
+    EXPECT_EQ(t.Text(kRow, kColumn, 8), c.shown);
+    if (ended) {
+      EXPECT_EQ(text, c.text);
+    } else {
+      EXPECT_EQ(t.Attributes(kRow)[kColumn - 1], '\x70') << "still in the edit colours";
+    }
+    EXPECT_EQ(Beeps(t), c.beeps);
   }
 }
 
