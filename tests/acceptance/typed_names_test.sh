@@ -31,7 +31,8 @@ report_named_cafe() {
   wait_for_gone "PRINT MENU" || return 1
   local report="$TORVE_WORK/CAFÉ.PRN"
   [ -f "$report" ] || { echo "no CAFÉ.PRN: $(ls "$TORVE_WORK")" >&2; return 1; }
-  holds_no_control "$report" && grep -q "ANALYSIS FOR:    Q Z" "$report"
+  # The control typed never went into the name.
+  holds_no_control "$report" && grep -q $'ANALYSIS FOR:    QZ\r$' "$report"
 }
 
 defaults_without_controls() {
