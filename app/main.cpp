@@ -12,13 +12,26 @@
 #include "platform/presenting_clock.h"
 #include "platform/runtime_error.h"
 #include "platform/spooler_printer_ports.h"
+#include "platform/standard_streams.h"
 #include "platform/video_memory.h"
 #include "state/program.h"
 
 int main(int argc, char** argv) {
   using namespace torve;
+  StandInForClosedStandardStreams();
   // With arguments torve is the command line; without, the worksheet.
-  if (argc > 1) return cli::RunCommandLine(argc, argv, std::cin, std::cout, std::cerr);
+  if (argc > 1) {
+    // The last resort: every failure has its own message and status below
+    // this, so nothing is meant to reach it.
+    try {
+      return cli::RunCommandLine(argc, argv, std::cin, std::cout, std::cerr);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "torve: %s\n", error.what());
+    } catch (...) {
+      std::fputs("torve: an unexpected failure\n", stderr);
+    }
+    return 1;
+  }
   SystemClock systemClock;
   VideoMemory video;
   Console console(video);

@@ -112,6 +112,7 @@ std::string JoinedFamilyNames(const std::vector<std::string>& catalogues) {
 std::string ChooseCatalogue(const DosFileSystem& files, const BillOptions& options) {
   const std::vector<std::string> catalogues = files.FindMatchingFiles(kCataloguePattern);
   if (catalogues.empty()) {
+    RequireListable(files);
     throw FailureError("no " + std::string(kCataloguePattern) + " files found in " +
                        files.directory().string());
   }

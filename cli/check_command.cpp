@@ -25,6 +25,7 @@ int RunCheck(const std::string& directory, CommandLine& commandLine) {
   }
   const std::vector<FamilyCheck> checks = CheckRateFamilies(DosFileSystem(directory));
   if (checks.empty()) {
+    RequireListable(DosFileSystem(directory));
     throw FailureError("no " + std::string(CATALOGUE_PATTERN) + " files found in " + directory);
   }
   std::vector<std::string> reported;

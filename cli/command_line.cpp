@@ -6,6 +6,7 @@
 #include <new>
 
 #include "cli/subcommands.h"
+#include "platform/dos_files.h"
 #include "platform/runtime_error.h"
 #include "platform/shared_library.h"
 #include "state/working_state.h"
@@ -51,6 +52,13 @@ std::string ErrorMessage(int number) {
 
 }  // namespace
 
+void RequireListable(const DosFileSystem& files) {
+  const std::string problem = files.ListingProblem();
+  if (!problem.empty()) {
+    throw FailureError(files.directory().string() + ": the directory cannot be listed: " + problem);
+  }
+}
+
 std::string VersionText() {
   return WorkingState{}.versionText;
 }
@@ -66,7 +74,8 @@ void CommandLine::Run(const char* subcommand, const std::function<int()>& work) 
     err << prefix << error.what() << "\n";
     status = EXIT_FAILURE_IO;
   } catch (const RuntimeError& error) {
-    err << prefix << ErrorMessage(error.number()) << "\n";
+    const std::string file = error.file().empty() ? "" : error.file() + ": ";
+    err << prefix << file << ErrorMessage(error.number()) << "\n";
     // An overflow comes of the numbers asked for; everything else of files.
     status = error.number() == kErrorOverflow ? EXIT_BAD_USAGE : EXIT_FAILURE_IO;
   } catch (const std::bad_alloc&) {
@@ -89,13 +98,23 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
   torve.require_subcommand(1);
   CommandLine commandLine{in, out, err};
   for (const AddCommand add : kSubcommands) add(torve, commandLine);
+  int status = EXIT_DONE;
   try {
     torve.parse(argc, argv);
+    status = commandLine.status;
   } catch (const CLI::ParseError& error) {
-    const int status = torve.exit(error, out, err);
-    return status == static_cast<int>(CLI::ExitCodes::Success) ? EXIT_DONE : EXIT_BAD_USAGE;
+    const int shown = torve.exit(error, out, err);
+    status = shown == static_cast<int>(CLI::ExitCodes::Success) ? EXIT_DONE : EXIT_BAD_USAGE;
   }
-  return commandLine.status;
+  // Whatever went to stdout (results, --help, --version) must have arrived.
+  out.flush();
+  // A failure already reported has its own message.
+  if (!out && status != EXIT_FAILURE_IO) err << "torve: the output cannot be written\n";
+  err.flush();
+  if ((!out || !err) && (status == EXIT_DONE || status == EXIT_SOME_ROWS_REFUSED)) {
+    status = EXIT_FAILURE_IO;
+  }
+  return status;
 }
 
 }  // namespace torve::cli

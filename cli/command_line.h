@@ -4,6 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+namespace torve {
+class DosFileSystem;
+}
+
 namespace torve::cli {
 
 // torve with arguments: parses them, runs the subcommand they name and returns
@@ -28,6 +32,9 @@ class FailureError : public std::runtime_error {
  public:
   explicit FailureError(const std::string& message) : std::runtime_error(message) {}
 };
+
+// Raises FailureError where the data directory cannot be listed, saying so.
+void RequireListable(const DosFileSystem& files);
 
 // The version torve reports: the worksheet's own.
 std::string VersionText();

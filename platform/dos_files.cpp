@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <random>
 
 #include "platform/ascii_text.h"
@@ -316,6 +317,13 @@ std::vector<std::string> DosFileSystem::FindMatchingFiles(std::string_view patte
   }
   closedir(stream);
   return names;
+}
+
+std::string DosFileSystem::ListingProblem() const {
+  DIR* stream = opendir(directory_.c_str());
+  if (stream == nullptr) return std::strerror(errno);
+  closedir(stream);
+  return {};
 }
 
 namespace {

@@ -34,6 +34,9 @@ class DosFileSystem {
   // Never raises: a directory that cannot be read yields no names.
   std::vector<std::string> FindMatchingFiles(std::string_view pattern) const;
 
+  // Why the directory itself cannot be listed (the system's text), or "".
+  std::string ListingProblem() const;
+
   // No data file or DEFAULT.DAT comes near this size; a larger one is damaged.
   static constexpr std::size_t kMaxReadFileBytes = 1 << 20;
 

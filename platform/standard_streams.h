@@ -1,0 +1,12 @@
+#pragma once
+
+namespace torve {
+
+// Gives each of standard input, output and error that the process was started
+// without (`>&-`) a stand-in, before any file is opened, so that no file
+// opened later takes its number: standard input reads nothing (/dev/null),
+// and a write to the others fails as to a full disk (/dev/full), so that the
+// lost output is reported and not taken for success.
+void StandInForClosedStandardStreams();
+
+}  // namespace torve

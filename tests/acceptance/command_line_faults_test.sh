@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Faults of the command line that only the real process shows: output that
+# cannot be written (a full disk, a closed stdout), data files that are
+# damaged or missing, directories that cannot be listed.
+# Arguments: the torve binary and the source directory.
+source "$(dirname "$0")/lib.sh"
+torve="$(realpath "$1")"
+data="$TEST_SCRATCH/data"
+mkdir -p "$data"
+cp "$(realpath "$2")"/data/*.DAT "$data"/
+err="$TEST_SCRATCH/err"
+
+# Every kind of output, to a full disk and to a closed stdout: status 1 with a
+# message, never 0.
+lost_output() {
+  local failures=0 arguments
+  while IFS= read -r arguments; do
+    # shellcheck disable=SC2086
+    "$torve" $arguments </dev/null >/dev/full 2>"$err"
+    local full=$?
+    # shellcheck disable=SC2086
+    "$torve" $arguments </dev/null >&- 2>>"$err"
+    local closed=$?
+    if [ "$full" != 1 ] || [ "$closed" != 1 ] || ! grep -q "cannot be written\|cannot write" "$err"; then
+      echo "  torve $arguments: status $full to /dev/full, $closed closed: $(cat "$err")" >&2
+      failures=$((failures + 1))
+    fi
+  done <<CASES
+check $data
+--help
+--version
+quote --help
+quote --dir $data --demand 100 --energy 5000
+compare --dir $data --demand 100 --energy 5000
+curve --dir $data --demand 100
+CASES
+  ((failures == 0))
+}
+check "a failed write of any output is status 1" lost_output
+
+damaged_file() {
+  local broken="$TEST_SCRATCH/broken"
+  mkdir -p "$broken" && cp "$data"/*.DAT "$broken"/ &&
+    head -c 50 "$data/ZRMEDIUM.DAT" >"$broken/ZRMEDIUM.DAT" || return 1
+  local command
+  for command in quote compare; do
+    "$torve" "$command" --dir "$broken" --demand 100 </dev/null >/dev/null 2>"$err"
+    [ $? = 1 ] && grep -q "ZRMEDIUM.DAT: a data file is damaged" "$err" ||
+      { echo "  $command: $(cat "$err")" >&2; return 1; }
+  done
+}
+check "quote and compare name the damaged data file" damaged_file
+
+# As another user than root, whom no mode stops.
+as_nobody() {
+  if [ "$(id -u)" = 0 ]; then
+    setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+  else
+    "$@"
+  fi
+}
+unlistable_directory() {
+  local closed="$TEST_SCRATCH/closed"
+  mkdir -p "$closed" && cp "$data"/*.DAT "$closed"/ && chmod 755 "$TEST_SCRATCH" || return 1
+  chmod 311 "$closed"
+  local command status=0
+  for command in "quote --dir $closed" "check $closed"; do
+    # shellcheck disable=SC2086
+    as_nobody "$torve" $command </dev/null >/dev/null 2>"$err"
+    local got=$?
+    [ $got = 1 ] && grep -q "cannot be listed" "$err" ||
+      { echo "  $command: status $got: $(cat "$err")" >&2; status=1; }
+  done
+  chmod 755 "$closed"
+  return $status
+}
+if command -v setpriv >/dev/null || [ "$(id -u)" != 0 ]; then
+  check "a directory that cannot be listed says so" unlistable_directory
+fi
+
+finish
