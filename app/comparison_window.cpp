@@ -11,6 +11,7 @@
 #include "compare/cheapest_map.h"
 #include "compare/comparison_text.h"
 #include "compare/rate_comparison.h"
+#include "engine/rate_method.h"
 #include "help/more_keys_help.h"
 #include "platform/keyboard.h"
 #include "state/bill_result.h"
@@ -147,7 +148,8 @@ class ComparisonWindow {
   }
 
   std::string OptionName(const RateOption& option) const {
-    return std::string(RateLabel(option.rate)) + " " + MethodName(option.rate, option.method);
+    return std::string(RateLabel(option.rate)) + " " +
+           std::string(MethodDisplayName({option.rate, option.method}));
   }
 
   // Up and Down step through the eligible lines, round from the last to the first.
@@ -206,7 +208,7 @@ class ComparisonWindow {
     std::string line(kTextWidth, ' ');
     if (index == comparison_.cheapest) line[kMarkColumn] = kCheapestMark;
     Place(line, kRateColumn, RateLabel(option.rate));
-    Place(line, kMethodColumn, MethodName(option.rate, option.method));
+    Place(line, kMethodColumn, MethodDisplayName({option.rate, option.method}));
     if (!option.eligible) {
       const std::string notFor = "not for " + KwhText(comparison_.billingDemandKw) + " kW";
       Place(line, kTotalEnd - notFor.size(), notFor);
@@ -253,10 +255,11 @@ class ComparisonWindow {
       });
       if (shared && pair.method != METHOD_STANDARD) continue;
       PairText text;
-      text.heading =
-          std::string(RateLabel(pair.firstRate)) + "/" + std::string(RateLabel(pair.secondRate)) +
-          " " + (shared ? std::string("both methods") : MethodName(pair.firstRate, pair.method)) +
-          ":";
+      text.heading = std::string(RateLabel(pair.firstRate)) + "/" +
+                     std::string(RateLabel(pair.secondRate)) + " " +
+                     (shared ? std::string("both methods")
+                             : std::string(MethodDisplayName({pair.firstRate, pair.method}))) +
+                     ":";
       for (const BreakEvenEnergy& breakEven : pair.breakEvens) {
         text.items.push_back(std::string(RateLabel(breakEven.cheaperFrom)) + " from " +
                              KwhText(breakEven.energyKwh) + " kWh (" +

@@ -20,7 +20,7 @@
 #include "cli/record_reader.h"
 #include "cli/subcommands.h"
 #include "compare/bill_curve.h"
-#include "engine/rate_eligibility.h"
+#include "engine/rate_method.h"
 
 namespace torve::cli {
 
@@ -119,7 +119,7 @@ class BatchRun {
     BatchRow row;
     RowInputs taken;
     BillResult bill;
-    std::array<ComparedBill, SUMMARY_RATE_METHOD_COUNT> compared;
+    std::array<ComparedBill, RATE_METHOD_COUNT> compared;
   };
 
   void Process(RecordBlock& block, BlockResult& result) const {
@@ -165,27 +165,23 @@ class BatchRun {
   // Every rate the demand allows, under each method, each against the cheapest.
   std::string CompareRow(Scratch& scratch, BlockResult& result) const {
     RowInputs& taken = scratch.taken;
-    const AllowedRates allowed = AllowedRatesFor(taken.inputs.billingDemandKw);
     std::size_t count = 0;
-    for (const RateMethod& rateMethod : SUMMARY_RATE_METHODS) {
-      if (rateMethod.rate < allowed.lowest || rateMethod.rate > allowed.highest) continue;
+    Cheapest cheapest;
+    for (const RateMethod& rateMethod : AllowedRateMethods(taken.inputs.billingDemandKw)) {
       ComparedBill& compared = scratch.compared[count++];
       compared.rateMethod = rateMethod;
       std::string why = BillRow(batch_, taken, rateMethod.rate, rateMethod.method, compared.bill);
       if (!why.empty()) return why;
       compared.cents = ShownCents(compared.bill.payableTotal);
-    }
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < count; ++i) {
-      if (scratch.compared[i].cents < scratch.compared[best].cents) best = i;
+      cheapest.Offer(rateMethod, compared.cents);
     }
     ComparedChoice choice;
-    choice.bestRate = scratch.compared[best].rateMethod.rate;
-    choice.bestMethod = scratch.compared[best].rateMethod.method;
-    choice.bestCents = scratch.compared[best].cents;
+    choice.bestRate = cheapest.Choice().rate;
+    choice.bestMethod = cheapest.Choice().method;
+    choice.bestCents = cheapest.Cents();
     for (std::size_t i = 0; i < count; ++i) {
       const ComparedBill& compared = scratch.compared[i];
-      choice.cheapest = i == best;
+      choice.cheapest = compared.rateMethod == cheapest.Choice();
       choice.savingCents = compared.cents - choice.bestCents;
       // The row's inputs under this rate and method, as BillRow left them for its bill.
       taken.inputs.selectedRate = compared.rateMethod.rate;
@@ -204,12 +200,10 @@ class BatchRun {
         BillRow(batch_, taken, taken.inputs.selectedRate, taken.settings.calcMethod, scratch.bill);
     if (!why.empty()) return why;
     totals.namedCents = ShownCents(scratch.bill.payableTotal);
-    const AllowedRates allowed = AllowedRatesFor(taken.inputs.billingDemandKw);
-    for (std::size_t i = 0; i < SUMMARY_RATE_METHOD_COUNT; ++i) {
-      const RateMethod& rateMethod = SUMMARY_RATE_METHODS[i];
-      if (rateMethod.rate < allowed.lowest || rateMethod.rate > allowed.highest) continue;
+    for (const RateMethod& rateMethod : AllowedRateMethods(taken.inputs.billingDemandKw)) {
       why = BillRow(batch_, taken, rateMethod.rate, rateMethod.method, scratch.bill);
       if (!why.empty()) return why;
+      const std::size_t i = RateMethodIndex(rateMethod);
       totals.allowed[i] = true;
       totals.cents[i] = ShownCents(scratch.bill.payableTotal);
     }

@@ -8,6 +8,7 @@
 #include "cli/quoted_bill.h"
 #include "engine/bill_engine.h"
 #include "engine/rate_eligibility.h"
+#include "engine/rate_method.h"
 #include "platform/runtime_error.h"
 #include "ui/worksheet_layout.h"
 
@@ -125,7 +126,7 @@ void AppendBatchCsvRow(std::string& out, const BillRequest& batch, const BatchRo
     line.Flag(compared->cheapest)
         .Integer(compared->bestRate)
         .Text(RateScheduleName(batch, compared->bestRate))
-        .Text(MethodName(compared->bestRate, compared->bestMethod))
+        .Text(MethodKey({compared->bestRate, compared->bestMethod}))
         .Number(CentsText(compared->bestCents))
         .Number(CentsText(compared->savingCents));
   }
@@ -162,7 +163,7 @@ void AppendBatchJsonRow(std::string& out, const BillRequest& batch, const BatchR
     nlohmann::json best;
     best["rate"] = compared->bestRate;
     best["rate_name"] = RateScheduleName(batch, compared->bestRate);
-    best["method"] = MethodName(compared->bestRate, compared->bestMethod);
+    best["method"] = MethodKey({compared->bestRate, compared->bestMethod});
     best["total"] = CentsNumber(compared->bestCents);
     best["saving"] = CentsNumber(compared->savingCents);
     json["best"] = best;

@@ -7,6 +7,7 @@
 #include "cli/csv_writer.h"
 #include "cli/quoted_bill.h"
 #include "engine/cents_limit.h"
+#include "engine/rate_method.h"
 
 namespace torve::cli {
 
@@ -30,7 +31,7 @@ nlohmann::json CentsJson(std::int64_t cents) {
 
 std::string RateMethodColumn(const RateMethod& rateMethod) {
   std::string column = Lower(RateName(rateMethod.rate));
-  if (rateMethod.rate != RATE_HLF) column += "_" + MethodName(rateMethod.rate, rateMethod.method);
+  if (rateMethod.rate != RATE_HLF) column += "_" + std::string(MethodKey(rateMethod));
   return column;
 }
 
@@ -44,9 +45,9 @@ std::string CustomerSummaries::Add(const RowTotals& row) {
   }
   // Every sum first, so that a refused row leaves every total as it was.
   std::int64_t namedCents = summary.namedCents;
-  std::array<std::int64_t, SUMMARY_RATE_METHOD_COUNT> cents = summary.cents;
+  std::array<std::int64_t, RATE_METHOD_COUNT> cents = summary.cents;
   bool within = AddCentsWithinLimit(namedCents, row.namedCents);
-  for (std::size_t i = 0; i < SUMMARY_RATE_METHOD_COUNT; ++i) {
+  for (std::size_t i = 0; i < RATE_METHOD_COUNT; ++i) {
     within = within && AddCentsWithinLimit(cents[i], row.cents[i]);
   }
   if (!within) {
@@ -57,21 +58,18 @@ std::string CustomerSummaries::Add(const RowTotals& row) {
   ++summary.rows;
   summary.namedCents = namedCents;
   summary.cents = cents;
-  for (std::size_t i = 0; i < SUMMARY_RATE_METHOD_COUNT; ++i) {
+  for (std::size_t i = 0; i < RATE_METHOD_COUNT; ++i) {
     summary.allowed[i] = (first || summary.allowed[i]) && row.allowed[i];
   }
   return {};
 }
 
 int CustomerSummaries::Best(const Summary& summary) {
-  int best = kNoBest;
-  for (std::size_t i = 0; i < SUMMARY_RATE_METHOD_COUNT; ++i) {
-    if (summary.rows == 0 || !summary.allowed[i]) continue;
-    if (best == kNoBest || summary.cents[i] < summary.cents[static_cast<std::size_t>(best)]) {
-      best = static_cast<int>(i);
-    }
+  Cheapest cheapest;
+  for (std::size_t i = 0; i < RATE_METHOD_COUNT; ++i) {
+    if (summary.rows > 0 && summary.allowed[i]) cheapest.Offer(RATE_METHODS[i], summary.cents[i]);
   }
-  return best;
+  return cheapest.Found() ? static_cast<int>(RateMethodIndex(cheapest.Choice())) : kNoBest;
 }
 
 std::string CustomerSummaries::Status(const Summary& summary) {
@@ -93,7 +91,7 @@ std::string CustomerSummaries::Message(const Summary& summary) {
 
 std::string CustomerSummaries::CsvHeader() {
   std::string header = "customer,rows,refused_rows,named_total";
-  for (const RateMethod& rateMethod : SUMMARY_RATE_METHODS) {
+  for (const RateMethod& rateMethod : RATE_METHODS) {
     header += "," + RateMethodColumn(rateMethod);
   }
   return header + ",best_rate,best_rate_name,best_method,best_total,saving,status,message\n";
@@ -110,7 +108,7 @@ void CustomerSummaries::AppendCsv(std::string& out) const {
     } else {
       line.Empty();
     }
-    for (std::size_t i = 0; i < SUMMARY_RATE_METHOD_COUNT; ++i) {
+    for (std::size_t i = 0; i < RATE_METHOD_COUNT; ++i) {
       if (summary.rows > 0 && summary.allowed[i]) {
         line.Number(CentsText(summary.cents[i]));
       } else {
@@ -121,11 +119,11 @@ void CustomerSummaries::AppendCsv(std::string& out) const {
     if (best == kNoBest) {
       line.Empty().Empty().Empty().Empty().Empty();
     } else {
-      const RateMethod& rateMethod = SUMMARY_RATE_METHODS[static_cast<std::size_t>(best)];
+      const RateMethod& rateMethod = RATE_METHODS[static_cast<std::size_t>(best)];
       const std::int64_t bestCents = summary.cents[static_cast<std::size_t>(best)];
       line.Integer(rateMethod.rate)
           .Text(rateNames_[static_cast<std::size_t>(rateMethod.rate)])
-          .Text(MethodName(rateMethod.rate, rateMethod.method))
+          .Text(MethodKey(rateMethod))
           .Number(CentsText(bestCents))
           .Number(CentsText(summary.namedCents - bestCents));
     }
@@ -142,8 +140,8 @@ void CustomerSummaries::AppendJsonLines(std::string& out) const {
     json["refused_rows"] = summary.refusedLines.size();
     json["named_total"] = summary.rows > 0 ? CentsJson(summary.namedCents) : nlohmann::json();
     nlohmann::json totals = nlohmann::json::object();
-    for (std::size_t i = 0; i < SUMMARY_RATE_METHOD_COUNT; ++i) {
-      totals[RateMethodColumn(SUMMARY_RATE_METHODS[i])] =
+    for (std::size_t i = 0; i < RATE_METHOD_COUNT; ++i) {
+      totals[RateMethodColumn(RATE_METHODS[i])] =
           summary.rows > 0 && summary.allowed[i] ? CentsJson(summary.cents[i]) : nlohmann::json();
     }
     json["totals"] = totals;
@@ -151,11 +149,11 @@ void CustomerSummaries::AppendJsonLines(std::string& out) const {
     if (best == kNoBest) {
       json["best"] = nullptr;
     } else {
-      const RateMethod& rateMethod = SUMMARY_RATE_METHODS[static_cast<std::size_t>(best)];
+      const RateMethod& rateMethod = RATE_METHODS[static_cast<std::size_t>(best)];
       const std::int64_t bestCents = summary.cents[static_cast<std::size_t>(best)];
       json["best"] = {{"rate", rateMethod.rate},
                       {"rate_name", rateNames_[static_cast<std::size_t>(rateMethod.rate)]},
-                      {"method", MethodName(rateMethod.rate, rateMethod.method)},
+                      {"method", MethodKey(rateMethod)},
                       {"total", CentsJson(bestCents)},
                       {"saving", CentsJson(summary.namedCents - bestCents)}};
     }

@@ -6,25 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "state/constants.h"
+#include "engine/rate_method.h"
 
 namespace torve::cli {
-
-// A rate under a method, as a summary totals it (HLF has its one method).
-struct RateMethod {
-  std::int16_t rate;
-  std::int16_t method;
-};
-inline constexpr std::array<RateMethod, 7> SUMMARY_RATE_METHODS = {{
-    {RATE_SMALL, METHOD_STANDARD},
-    {RATE_SMALL, METHOD_SHORTCUT},
-    {RATE_MEDIUM, METHOD_STANDARD},
-    {RATE_MEDIUM, METHOD_SHORTCUT},
-    {RATE_LARGE, METHOD_STANDARD},
-    {RATE_LARGE, METHOD_SHORTCUT},
-    {RATE_HLF, METHOD_STANDARD},
-}};
-inline constexpr std::size_t SUMMARY_RATE_METHOD_COUNT = SUMMARY_RATE_METHODS.size();
 
 // One row as a summary counts it: its total in cents under the rate and
 // method it names, and under each rate and method its demand allows.
@@ -33,8 +17,8 @@ struct RowTotals {
   std::string customer;
   std::string refusal;  // why the row was refused; empty for a billed row
   std::int64_t namedCents = 0;
-  std::array<std::int64_t, SUMMARY_RATE_METHOD_COUNT> cents{};
-  std::array<bool, SUMMARY_RATE_METHOD_COUNT> allowed{};
+  std::array<std::int64_t, RATE_METHOD_COUNT> cents{};
+  std::array<bool, RATE_METHOD_COUNT> allowed{};
 };
 
 // The totals of each customer's rows, kept in the order the customers first
@@ -64,8 +48,8 @@ class CustomerSummaries {
     std::int64_t rows = 0;
     std::vector<std::int64_t> refusedLines;
     std::int64_t namedCents = 0;
-    std::array<std::int64_t, SUMMARY_RATE_METHOD_COUNT> cents{};
-    std::array<bool, SUMMARY_RATE_METHOD_COUNT> allowed{};
+    std::array<std::int64_t, RATE_METHOD_COUNT> cents{};
+    std::array<bool, RATE_METHOD_COUNT> allowed{};
   };
   // The cheapest rate and method allowed for every row, or -1.
   static int Best(const Summary& summary);

@@ -10,6 +10,7 @@
 #include "cli/command_line.h"
 #include "engine/bill_engine.h"
 #include "engine/rate_eligibility.h"
+#include "engine/rate_method.h"
 #include "options/defaults_file.h"
 #include "options/options_screen.h"
 #include "platform/cp437.h"
@@ -173,9 +174,7 @@ std::int16_t ParseRate(std::string_view name, std::string_view text) {
 }
 
 std::int16_t ParseMethod(std::string_view name, std::string_view text) {
-  const std::string wanted = Lower(std::string(text));
-  if (wanted == "standard") return METHOD_STANDARD;
-  if (wanted == "shortcut") return METHOD_SHORTCUT;
+  if (const std::optional<std::int16_t> method = MethodOfKey(text)) return *method;
   throw UsageError(std::string(name) + " '" + std::string(text) +
                    "': standard or shortcut was expected");
 }

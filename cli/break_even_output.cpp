@@ -4,6 +4,7 @@
 
 #include "compare/comparison_text.h"
 #include "compare/rate_comparison.h"
+#include "engine/rate_method.h"
 #include "state/constants.h"
 
 namespace torve::cli {
@@ -16,23 +17,14 @@ constexpr std::size_t kHoursLabelWidth = 5;
 constexpr char kRowMarker = '>';
 constexpr char kColumnMarker = '^';
 
-// The rate of each map letter with its method, in the legend's order.
-struct MapEntry {
-  std::int16_t rate;
-  std::int16_t method;
-};
-constexpr MapEntry kMapEntries[] = {{RATE_SMALL, METHOD_STANDARD},  {RATE_SMALL, METHOD_SHORTCUT},
-                                    {RATE_MEDIUM, METHOD_STANDARD}, {RATE_MEDIUM, METHOD_SHORTCUT},
-                                    {RATE_LARGE, METHOD_STANDARD},  {RATE_LARGE, METHOD_SHORTCUT},
-                                    {RATE_HLF, HLF_OWN_METHOD}};
-
 std::string PairName(const BreakEvenEnergy& breakEven) {
   return RateName(breakEven.firstRate) + "/" + RateName(breakEven.secondRate) + " " +
-         MethodName(breakEven.firstRate, breakEven.method);
+         std::string(MethodKey({breakEven.firstRate, breakEven.method}));
 }
 
-const MapEntry* EntryOf(char letter) {
-  for (const MapEntry& entry : kMapEntries) {
+// The choice of a map letter; the legend lists them in RATE_METHODS order.
+const RateMethod* EntryOf(char letter) {
+  for (const RateMethod& entry : RATE_METHODS) {
     if (MapLetter(entry.rate, entry.method) == letter) return &entry;
   }
   return nullptr;
@@ -43,7 +35,7 @@ const MapEntry* EntryOf(char letter) {
 Json BreakEvenJson(const BreakEvenEnergy& breakEven) {
   Json json;
   json["rates"] = Json::array({breakEven.firstRate, breakEven.secondRate});
-  json["method"] = MethodName(breakEven.firstRate, breakEven.method);
+  json["method"] = MethodKey({breakEven.firstRate, breakEven.method});
   json["energy_kwh"] = breakEven.energyKwh;
   json["hours_use"] = ShownJson(breakEven.hoursUse, HOURS_USE_DECIMALS);
   json["cheaper_from"] = breakEven.cheaperFrom;
@@ -84,9 +76,9 @@ std::string MapText(const BillRequest& request, const CheapestMap& map) {
   marker[static_cast<std::size_t>(map.customerColumn)] = kColumnMarker;
   text += margin + marker + "\n";
   text += margin + DemandAxisText(map) + "\n";
-  for (const MapEntry& entry : kMapEntries) {
+  for (const RateMethod& entry : RATE_METHODS) {
     text += std::string(1, MapLetter(entry.rate, entry.method)) + " " + RateName(entry.rate);
-    if (entry.rate != RATE_HLF) text += " " + MethodName(entry.rate, entry.method);
+    if (entry.rate != RATE_HLF) text += " " + std::string(MethodKey(entry));
     text += "\n";
   }
   const BillInputs& inputs = request.inputs;
@@ -100,9 +92,9 @@ std::string MapText(const BillRequest& request, const CheapestMap& map) {
 Json MapJson(const BillRequest& request, const CheapestMap& map) {
   Json json = RequestJson(request);
   Json legend = Json::object();
-  for (const MapEntry& entry : kMapEntries) {
-    legend[std::string(1, MapLetter(entry.rate, entry.method))] = {
-        {"rate", entry.rate}, {"method", MethodName(entry.rate, entry.method)}};
+  for (const RateMethod& entry : RATE_METHODS) {
+    legend[std::string(1, MapLetter(entry.rate, entry.method))] = {{"rate", entry.rate},
+                                                                   {"method", MethodKey(entry)}};
   }
   json["map"] = {{"demands_kw", map.demandsKw},
                  {"hours_use", map.hoursUse},
@@ -117,13 +109,13 @@ std::string MapCsv(const CheapestMap& map) {
   std::string text = "demand_kw,hours_use,energy_kwh,rate,method\n";
   for (std::size_t row = map.cells.size(); row-- > 0;) {
     for (std::size_t column = 0; column < map.demandsKw.size(); ++column) {
-      const MapEntry* entry = EntryOf(map.cells[row][column]);
+      const RateMethod* entry = EntryOf(map.cells[row][column]);
       if (entry == nullptr) continue;
       const std::int32_t demand = map.demandsKw[column];
       const std::int64_t energy = static_cast<std::int64_t>(demand) * map.hoursUse[row];
       text += std::to_string(demand) + "," + std::to_string(map.hoursUse[row]) + "," +
               std::to_string(energy) + "," + std::to_string(entry->rate) + "," +
-              MethodName(entry->rate, entry->method) + "\n";
+              std::string(MethodKey(*entry)) + "\n";
     }
   }
   return text;

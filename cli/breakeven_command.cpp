@@ -13,6 +13,7 @@
 #include "cli/subcommands.h"
 #include "compare/break_even.h"
 #include "compare/comparison_text.h"
+#include "engine/rate_method.h"
 #include "state/constants.h"
 
 namespace torve::cli {
@@ -55,10 +56,11 @@ std::int16_t SearchMethod(const BillRequest& request) {
 std::string Text(const BillRequest& request, const RatePairRequest& pair, std::int16_t method,
                  const std::vector<BreakEvenEnergy>& breakEvens) {
   const std::int32_t demand = request.inputs.billingDemandKw;
-  std::string text = RateName(pair.first) + " against " + RateName(pair.second) + ", " +
-                     MethodName(pair.first == RATE_HLF ? pair.second : pair.first, method) +
-                     " method, at " + KwhText(demand) + " kW, up to " +
-                     KwhText(MostBreakEvenEnergy(demand)) + " kWh (744 h)\n";
+  std::string text =
+      RateName(pair.first) + " against " + RateName(pair.second) + ", " +
+      std::string(MethodKey({pair.first == RATE_HLF ? pair.second : pair.first, method})) +
+      " method, at " + KwhText(demand) + " kW, up to " + KwhText(MostBreakEvenEnergy(demand)) +
+      " kWh (744 h)\n";
   if (breakEvens.empty()) return text + "No break-even energy: the cheaper rate never changes.\n";
   return text + BreakEvenText(breakEvens);
 }
@@ -69,7 +71,7 @@ std::string Csv(const std::vector<BreakEvenEnergy>& breakEvens) {
     text += CsvLine()
                 .Integer(breakEven.firstRate)
                 .Integer(breakEven.secondRate)
-                .Text(MethodName(breakEven.firstRate, breakEven.method))
+                .Text(MethodKey({breakEven.firstRate, breakEven.method}))
                 .Integer(breakEven.energyKwh)
                 .Number(HoursText(breakEven.hoursUse))
                 .Integer(breakEven.cheaperFrom)
@@ -104,7 +106,7 @@ Json BreakEvenDocument(const BillRequest& request, const std::vector<std::string
       request.family.rates, request.inputs, request.settings, pair.first, pair.second, method);
   Json json = RequestJson(request);
   json["rates"] = Json::array({pair.first, pair.second});
-  json["method"] = MethodName(pair.first, method);
+  json["method"] = MethodKey({pair.first, method});
   json["most_energy_kwh"] = MostBreakEvenEnergy(request.inputs.billingDemandKw);
   json["break_even"] = BreakEvensJson(breakEvens);
   return json;

@@ -14,6 +14,7 @@
 #include "compare/break_even.h"
 #include "compare/cheapest_map.h"
 #include "compare/rate_comparison.h"
+#include "engine/rate_method.h"
 #include "screen/picture_format.h"
 #include "state/constants.h"
 
@@ -90,7 +91,7 @@ Json CompareJson(const BillRequest& request, const std::vector<Choice>& choices,
     Json item;
     item["rate"] = choice.rate;
     item["rate_name"] = RateScheduleName(request, choice.rate);
-    item["method"] = MethodName(choice.rate, choice.method);
+    item["method"] = MethodKey({choice.rate, choice.method});
     item["eligible"] = eligible;
     item["reason"] = eligible ? Json() : Json(choice.refusal);
     item["total"] = eligible ? MoneyJson(choice.bill.payableTotal) : Json();
@@ -117,7 +118,7 @@ std::string CompareCsv(const BillRequest& request, const std::vector<Choice>& ch
     CsvLine line;
     line.Integer(choice.rate)
         .Text(RateScheduleName(request, choice.rate))
-        .Text(MethodName(choice.rate, choice.method))
+        .Text(MethodKey({choice.rate, choice.method}))
         .Flag(eligible)
         .Text(choice.refusal);
     if (eligible) {
@@ -141,7 +142,7 @@ std::string CompareText(const BillRequest& request, const std::vector<Choice>& c
   for (const Choice& choice : choices) {
     std::string row = RateScheduleName(request, choice.rate);
     row.resize(14, ' ');
-    std::string method = MethodName(choice.rate, choice.method);
+    std::string method(MethodKey({choice.rate, choice.method}));
     method.resize(8, ' ');
     row += method;
     if (choice.refusal.empty()) {

@@ -10,6 +10,7 @@
 #include "cli/result_json.h"
 #include "cli/subcommands.h"
 #include "engine/average_cost_curve.h"
+#include "engine/rate_method.h"
 
 namespace torve::cli {
 
@@ -56,7 +57,7 @@ Json CurveJson(const BillRequest& request, const AverageCostCurve& curve) {
   json["demand_kw"] = curve.billingDemandKw;
   json["rate"] = inputs.selectedRate;
   json["rate_name"] = RateScheduleName(request, inputs.selectedRate);
-  json["method"] = MethodName(inputs.selectedRate, request.settings.calcMethod);
+  json["method"] = MethodKey({inputs.selectedRate, request.settings.calcMethod});
   json["points"] = points;
   return json;
 }

@@ -6,6 +6,7 @@
 #include "cli/csv_writer.h"
 #include "cli/result_json.h"
 #include "engine/bill_engine.h"
+#include "engine/rate_method.h"
 #include "screen/picture_format.h"
 #include "screen/shown_number.h"
 #include "screen/text_utils.h"
@@ -34,13 +35,6 @@ double ShownHoursUse(float hoursUse) {
   return std::floor(hoursUse * 10.0f) / 10.0f;
 }
 
-std::string_view MethodNameOf(std::int16_t rate, std::int16_t calcMethod) {
-  if (rate == RATE_HLF) return "hlf";
-  if (calcMethod == METHOD_STANDARD) return "standard";
-  if (calcMethod == METHOD_SHORTCUT) return "shortcut";
-  return "none";
-}
-
 std::string LineLabel(const BillLine& line) {
   std::string label = line.label;
   if (line.block > 0) label += ", block " + std::to_string(line.block);
@@ -65,10 +59,6 @@ QuotedBill QuotedBillOf(const RateData& rates, const BillInputs& inputs,
   quote.panel = PanelOf(quote.inputs, quote.settings, quote.bill);
   quote.lines = BillLinesOf(rates, quote.inputs, quote.settings, quote.bill);
   return quote;
-}
-
-std::string MethodName(std::int16_t rate, std::int16_t calcMethod) {
-  return std::string(MethodNameOf(rate, calcMethod));
 }
 
 Json ShownJson(double value, int decimals) {
@@ -130,7 +120,7 @@ Json QuoteJson(const BillRequest& request, const QuotedBill& quote) {
   Json json = InputsJson(request.familyName, inputs);
   json["rate"] = inputs.selectedRate;
   json["rate_name"] = RateScheduleName(request, inputs.selectedRate);
-  json["method"] = MethodName(inputs.selectedRate, quote.settings.calcMethod);
+  json["method"] = MethodKey({inputs.selectedRate, quote.settings.calcMethod});
   json["fuel_name"] = quote.settings.fcrName;
   json["fuel_rate"] = quote.settings.fcrRate;
   json["rate_adjustment_name"] = request.family.rates.rateAdjName;
@@ -166,7 +156,7 @@ std::string InputsText(const BillRequest& request, const QuotedBill& quote) {
   text += "Customer:          " + inputs.customerName + "\n";
   text += "Rate:              " + RateScheduleName(request, inputs.selectedRate) + " (" +
           request.familyName + " family, " +
-          MethodName(inputs.selectedRate, quote.settings.calcMethod) + " method)\n";
+          std::string(MethodKey({inputs.selectedRate, quote.settings.calcMethod})) + " method)\n";
   text += "Billing demand:    " + ShownNumberText(inputs.billingDemandKw, 0) + " kW\n";
   text += "Energy used:       " + ShownNumberText(inputs.energyKwh, 0) + " kWh\n";
   text += "Excess reactive:   " + inputs.excessReactiveText + " RKVA\n";
@@ -243,7 +233,7 @@ void AppendBillCsvFields(CsvLine& line, const BillRequest& request, const BillIn
   line.Text(request.familyName)
       .Integer(inputs.selectedRate)
       .Text(RateScheduleName(request, inputs.selectedRate))
-      .Text(MethodNameOf(inputs.selectedRate, settings.calcMethod))
+      .Text(MethodKey({inputs.selectedRate, settings.calcMethod}))
       .Integer(inputs.billingDemandKw)
       .Integer(inputs.energyKwh)
       .Shown(inputs.excessReactiveRkva, 0)

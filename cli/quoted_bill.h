@@ -41,10 +41,6 @@ QuotedBill QuoteBill(const BillRequest& request);
 QuotedBill QuotedBillOf(const RateData& rates, const BillInputs& inputs,
                         const ProgramSettings& settings, const BillResult& bill);
 
-// "standard", "shortcut", "hlf" (rate 4 has its own), or "none" for a method
-// number that is neither (DEFAULT.DAT may hold one: the minimum bill is billed).
-std::string MethodName(std::int16_t rate, std::int16_t calcMethod);
-
 // Money as the worksheet shows it: a JSON number with the shown cents.
 Json MoneyJson(double dollars);
 // A number with the decimals a picture shows.

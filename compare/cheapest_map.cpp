@@ -8,6 +8,7 @@
 #include "compare/bill_curve.h"
 #include "engine/bill_engine.h"
 #include "engine/rate_eligibility.h"
+#include "engine/rate_method.h"
 #include "state/constants.h"
 
 namespace torve {
@@ -111,26 +112,19 @@ CheapestMap MapCheapestRates(const RateData& rates, const BillInputs& inputs,
   map.cells.assign(map.hoursUse.size(), std::string(map.demandsKw.size(), ' '));
   for (std::size_t column = 0; column < map.demandsKw.size(); ++column) {
     const std::int32_t demand = map.demandsKw[column];
-    const AllowedRates allowed = AllowedRatesFor(demand);
+    const std::span<const RateMethod> allowed = AllowedRateMethods(demand);
     priced.billingDemandKw = demand;
     for (std::size_t row = 0; row < map.hoursUse.size(); ++row) {
       const std::int64_t energy = static_cast<std::int64_t>(demand) * map.hoursUse[row];
       priced.energyKwh = static_cast<std::int32_t>(
           std::min<std::int64_t>(energy, std::numeric_limits<std::int32_t>::max()));
-      std::int64_t best = 0;
-      char letter = ' ';
-      for (std::int16_t rate = allowed.lowest; rate <= allowed.highest; ++rate) {
-        priced.selectedRate = rate;
-        for (const ProgramSettings* method : {&standard, &shortcut}) {
-          const std::int64_t cents = ShownCents(ComputeBill(rates, priced, *method).payableTotal);
-          if (letter == ' ' || cents < best) {
-            best = cents;
-            letter = MapLetter(rate, method->calcMethod);
-          }
-          if (rate == RATE_HLF) break;
-        }
+      Cheapest cheapest;
+      for (const RateMethod& choice : allowed) {
+        priced.selectedRate = choice.rate;
+        const ProgramSettings& method = choice.method == METHOD_SHORTCUT ? shortcut : standard;
+        cheapest.Offer(choice, ShownCents(ComputeBill(rates, priced, method).payableTotal));
       }
-      map.cells[row][column] = letter;
+      map.cells[row][column] = MapLetter(cheapest.Choice().rate, cheapest.Choice().method);
     }
   }
 

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "screen/picture_format.h"
-#include "state/constants.h"
 
 namespace torve {
 
@@ -19,11 +18,6 @@ std::string WithoutLeadingBlanks(std::string text) {
 }
 
 }  // namespace
-
-std::string MethodName(std::int16_t rate, std::int16_t method) {
-  if (rate == RATE_HLF) return "load factor";
-  return method == METHOD_SHORTCUT ? "shortcut" : "standard";
-}
 
 std::string KwhText(std::int32_t kwh) {
   return WithoutLeadingBlanks(FormatWithPicture(kKwhPicture, static_cast<double>(kwh)));

@@ -7,9 +7,6 @@ namespace torve {
 
 // Texts of the rate comparison shared by the worksheet window and the command line.
 
-// "standard", "shortcut", or "load factor" for rate 4's own method.
-std::string MethodName(std::int16_t rate, std::int16_t method);
-
 // Whole kWh grouped by threes: "1,501".
 std::string KwhText(std::int32_t kwh);
 

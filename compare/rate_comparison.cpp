@@ -2,7 +2,6 @@
 
 #include "compare/bill_curve.h"
 #include "engine/bill_engine.h"
-#include "engine/rate_eligibility.h"
 #include "state/constants.h"
 
 namespace torve {
@@ -11,31 +10,24 @@ namespace {
 
 constexpr std::int16_t kMethods[] = {METHOD_STANDARD, METHOD_SHORTCUT};
 
-bool Allows(AllowedRates allowed, std::int16_t rate) {
-  return rate >= allowed.lowest && rate <= allowed.highest;
-}
-
 std::vector<RateOption> Options(const RateData& rates, const BillInputs& normalised,
                                 const ProgramSettings& settings) {
   const AllowedRates allowed = AllowedRatesFor(normalised.billingDemandKw);
   std::vector<RateOption> options;
   BillInputs priced = normalised;
   ProgramSettings pricedSettings = settings;
-  for (std::int16_t rate = RATE_SMALL; rate <= RATE_HLF; ++rate) {
-    for (const std::int16_t method : kMethods) {
-      RateOption option;
-      option.rate = rate;
-      option.method = rate == RATE_HLF ? HLF_OWN_METHOD : method;
-      option.eligible = Allows(allowed, rate);
-      if (option.eligible) {
-        priced.selectedRate = rate;
-        pricedSettings.calcMethod = method;
-        option.bill = ComputeBill(rates, priced, pricedSettings);
-        option.payableCents = ShownCents(option.bill.payableTotal);
-      }
-      options.push_back(option);
-      if (rate == RATE_HLF) break;
+  for (const RateMethod& choice : RATE_METHODS) {
+    RateOption option;
+    option.rate = choice.rate;
+    option.method = choice.method;
+    option.eligible = RateAllowed(allowed, choice.rate);
+    if (option.eligible) {
+      priced.selectedRate = choice.rate;
+      pricedSettings.calcMethod = choice.method;
+      option.bill = ComputeBill(rates, priced, pricedSettings);
+      option.payableCents = ShownCents(option.bill.payableTotal);
     }
+    options.push_back(option);
   }
   return options;
 }
@@ -64,22 +56,17 @@ RateComparison CompareRates(const RateData& rates, const BillInputs& inputs,
   comparison.selectedCents = ShownCents(ComputeBill(rates, normalised, settings).payableTotal);
 
   std::vector<std::int16_t> eligible;
+  Cheapest cheapest;
   for (std::size_t i = 0; i < comparison.options.size(); ++i) {
     const RateOption& option = comparison.options[i];
     if (!option.eligible) continue;
-    const int index = static_cast<int>(i);
-    if (comparison.cheapest < 0 ||
-        option.payableCents <
-            comparison.options[static_cast<std::size_t>(comparison.cheapest)].payableCents) {
-      comparison.cheapest = index;
-    }
-    if (IsWorksheetChoice(option, normalised, settings)) comparison.selected = index;
+    cheapest.Offer({option.rate, option.method}, option.payableCents);
+    if (IsWorksheetChoice(option, normalised, settings)) comparison.selected = static_cast<int>(i);
     if (eligible.empty() || eligible.back() != option.rate) eligible.push_back(option.rate);
   }
-  if (comparison.cheapest >= 0) {
-    comparison.savingCents =
-        comparison.selectedCents -
-        comparison.options[static_cast<std::size_t>(comparison.cheapest)].payableCents;
+  if (cheapest.Found()) {
+    comparison.cheapest = static_cast<int>(RateMethodIndex(cheapest.Choice()));
+    comparison.savingCents = comparison.selectedCents - cheapest.Cents();
   }
 
   if (!withBreakEvens) return comparison;

@@ -4,16 +4,13 @@
 #include <vector>
 
 #include "compare/break_even.h"
+#include "engine/rate_method.h"
 #include "state/bill_inputs.h"
 #include "state/bill_result.h"
 #include "state/program_settings.h"
 #include "state/rate_data.h"
 
 namespace torve {
-
-// The method of a rate 4 (HLF) option: it has one of its own, and choosing
-// it leaves the worksheet's method as it was.
-inline constexpr std::int16_t HLF_OWN_METHOD = 0;
 
 // One rate under one method, with its bill for the customer's inputs.
 struct RateOption {
@@ -37,7 +34,7 @@ struct RatePair {
 struct RateComparison {
   std::int32_t billingDemandKw = 0;  // as the worksheet normalises it
   std::int32_t energyKwh = 0;
-  std::vector<RateOption> options;  // rates in order, standard before shortcut
+  std::vector<RateOption> options;  // one per RATE_METHODS entry, in its order
   int cheapest = -1;                // the first eligible option of the lowest total
   int selected = -1;                // the worksheet's own rate and method; -1 under neither method
   std::int64_t selectedCents = 0;   // the worksheet's own payable total

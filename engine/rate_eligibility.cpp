@@ -22,10 +22,6 @@ constexpr std::array kBands = {
 };
 constexpr AllowedRates kBelowEveryBand{RATE_SMALL, RATE_SMALL};
 
-bool Allows(AllowedRates allowed, std::int16_t rate) {
-  return allowed.lowest <= rate && rate <= allowed.highest;
-}
-
 }  // namespace
 
 AllowedRates AllowedRatesFor(std::int32_t billingDemandKw) {
@@ -33,6 +29,10 @@ AllowedRates AllowedRatesFor(std::int32_t billingDemandKw) {
     if (billingDemandKw >= band.fromKw) return band.rates;
   }
   return kBelowEveryBand;
+}
+
+bool DemandAllowsRate(std::int32_t billingDemandKw, std::int16_t rate) {
+  return RateAllowed(AllowedRatesFor(billingDemandKw), rate);
 }
 
 std::int16_t ClampRate(std::int16_t rate, AllowedRates allowed) {
@@ -47,10 +47,10 @@ DemandRange DemandRangeFor(std::int16_t rate) {
   constexpr std::int32_t kNoLimitBelow = std::numeric_limits<std::int32_t>::min();
   constexpr std::int32_t kNoLimitAbove = std::numeric_limits<std::int32_t>::max();
   DemandRange range{kNoLimitAbove, kNoLimitAbove};
-  bool open = Allows(kBelowEveryBand, rate);
+  bool open = RateAllowed(kBelowEveryBand, rate);
   if (open) range.fromKw = kNoLimitBelow;
   for (auto band = kBands.rbegin(); band != kBands.rend(); ++band) {
-    const bool allows = Allows(band->rates, rate);
+    const bool allows = RateAllowed(band->rates, rate);
     if (allows && !open) range.fromKw = band->fromKw;
     if (!allows && open) {
       range.toKw = band->fromKw - 1;
