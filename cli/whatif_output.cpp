@@ -7,6 +7,7 @@
 #include "compare/bill_curve.h"
 #include "compare/comparison_text.h"
 #include "engine/bill_engine.h"
+#include "engine/rate_method.h"
 #include "screen/shown_number.h"
 #include "state/working_state.h"
 #include "ui/worksheet_layout.h"
@@ -46,7 +47,7 @@ std::string AxisQuantityText(ChangeAxis axis, std::int32_t value) {
 }
 
 std::string ChoiceName(std::int16_t rate, std::int16_t method) {
-  return RateName(rate) + " " + torve::MethodName(rate, method);
+  return RateName(rate) + " " + std::string(MethodDisplayName({rate, method}));
 }
 
 void AppendChangeText(std::string& out, const char* heading, const ChangePoint& point) {
@@ -94,7 +95,7 @@ void AppendCsvBill(std::string& out, const BillRequest& request, const CsvBill& 
       .Integer(bill.inputs.energyKwh)
       .Shown(bill.inputs.excessReactiveRkva, 2)
       .Text(RateName(bill.inputs.selectedRate))
-      .Text(MethodName(bill.inputs.selectedRate, request.settings.calcMethod))
+      .Text(MethodKey({bill.inputs.selectedRate, request.settings.calcMethod}))
       .Number(CentsText(bill.cents))
       .Number(CentsText(bill.comparedCents))
       .Number(CentsText(bill.cents - bill.comparedCents))
@@ -202,7 +203,7 @@ Json WhatIfJson(const BillRequest& request, const WhatIfReport& report) {
     item["saving"] = CentsNumber(row.savingCents);
     item["cheapest_rate"] = row.cheapestRate;
     item["cheapest_rate_name"] = RateName(row.cheapestRate);
-    item["cheapest_method"] = MethodName(row.cheapestRate, row.cheapestMethod);
+    item["cheapest_method"] = MethodKey({row.cheapestRate, row.cheapestMethod});
     item["cheapest_total"] = CentsNumber(row.cheapestCents);
     item["cheapest_changes"] = row.cheapestChanges;
     shaving.push_back(std::move(item));
