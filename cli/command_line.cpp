@@ -6,6 +6,7 @@
 #include <new>
 
 #include "cli/subcommands.h"
+#include "pictures/picture_module.h"
 #include "platform/dos_files.h"
 #include "platform/runtime_error.h"
 #include "platform/shared_library.h"
@@ -83,6 +84,10 @@ void CommandLine::Run(const char* subcommand, const std::function<int()>& work) 
     status = EXIT_FAILURE_IO;
   } catch (const LibraryMissing& error) {
     // Pictures and PDF documents without the pictures module.
+    err << prefix << error.what() << "\n";
+    status = EXIT_FAILURE_IO;
+  } catch (const PictureFailure& error) {
+    // A picture cairo could not draw: one too large for the memory left.
     err << prefix << error.what() << "\n";
     status = EXIT_FAILURE_IO;
   }

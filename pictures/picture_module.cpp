@@ -11,7 +11,7 @@ namespace {
 
 std::string BytesOf(PictureOutcome outcome) {
   if (outcome.errorNumber != 0) throw RuntimeError(outcome.errorNumber);
-  if (!outcome.failure.empty()) throw std::runtime_error(outcome.failure);
+  if (!outcome.failure.empty()) throw PictureFailure(outcome.failure);
   return std::move(outcome.bytes);
 }
 
@@ -28,7 +28,7 @@ const PictureFunctions* FunctionsOf(const SharedLibrary& library) {
 }  // namespace
 
 PictureModule::PictureModule()
-    : library_(SharedLibrary::BesideExecutable(TORVE_PICTURES_MODULE)),
+    : library_(SharedLibrary::BesideExecutable(TORVE_PICTURES_MODULE, TORVE_PICTURES_STAMP)),
       functions_(FunctionsOf(library_)) {}
 
 std::string PictureModule::ChartPicture(const ChartModel& model, const std::string& title,

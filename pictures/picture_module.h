@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "chart/chart_model.h"
@@ -11,6 +12,13 @@
 
 namespace torve {
 
+// What the pictures module could not draw (cairo out of memory for a picture
+// too large, a stream it could not write), in a sentence.
+class PictureFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The chart pictures and the PDF report, drawn by the pictures module: a
 // shared library beside the executable, loaded on first use, so that cairo,
 // pango and what they need load only for a picture or a document.
@@ -20,7 +28,7 @@ class PictureModule {
   // program's own.
   PictureModule();
 
-  // As ChartPicture and PdfReport: the bytes, std::runtime_error when cairo
+  // As ChartPicture and PdfReport: the bytes, PictureFailure when cairo
   // cannot draw, RuntimeError for a bill that cannot be worked out.
   std::string ChartPicture(const ChartModel& model, const std::string& title, PictureFormat format,
                            int width, int height) const;

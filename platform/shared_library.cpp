@@ -1,18 +1,50 @@
 #include "platform/shared_library.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+#include "platform/file_descriptor.h"
+#include "platform/module_stamp.h"
 
 namespace torve {
 
 namespace {
 
+// A module is megabytes; anything far larger is not one.
+constexpr off_t kLargestModule = 256 * 1024 * 1024;
+
 std::string LastLoadError() {
   const char* error = dlerror();
   return error != nullptr ? error : "unknown error";
+}
+
+// The whole file, read through its descriptor; empty with why when it cannot be.
+bool ReadWhole(int descriptor, off_t size, std::string& bytes, std::string& why) {
+  bytes.resize(static_cast<std::size_t>(size));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got =
+        pread(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      why = std::strerror(errno);
+      return false;
+    }
+    if (got == 0) {
+      why = "it was cut short while read";
+      return false;
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
 }
 
 }  // namespace
@@ -24,17 +56,37 @@ void SharedLibrary::Closer::operator()(void* handle) const {
 SharedLibrary::SharedLibrary(void* handle, std::string path)
     : handle_(handle), path_(std::move(path)) {}
 
-SharedLibrary SharedLibrary::BesideExecutable(std::string_view fileName) {
+SharedLibrary SharedLibrary::BesideExecutable(std::string_view fileName, std::string_view stamp) {
   std::error_code error;
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error || !executable.is_absolute()) {
     throw LibraryMissing("cannot find " + std::string(fileName) +
                          ": the program's own directory is unknown");
   }
-  // An absolute path: the loader searches nowhere else.
   std::string path = (executable.parent_path() / fileName).string();
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-  if (handle == nullptr) throw LibraryMissing("cannot load " + LastLoadError());
+  const std::string cannot = "cannot load " + path + ": ";
+  // Checked before anything is mapped: a FIFO would hold the loader for ever,
+  // a file cut short fault it (SIGBUS), a damaged one abort it. Non-blocking,
+  // so that opening a FIFO returns at once.
+  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.open()) throw LibraryMissing(cannot + std::strerror(errno));
+  struct stat status {};
+  if (fstat(file.get(), &status) != 0) throw LibraryMissing(cannot + std::strerror(errno));
+  if (!S_ISREG(status.st_mode)) throw LibraryMissing(cannot + "it is not a regular file");
+  if (status.st_size > kLargestModule) throw LibraryMissing(cannot + "it is too large");
+  {
+    std::string bytes;
+    std::string why;
+    if (!ReadWhole(file.get(), status.st_size, bytes, why)) throw LibraryMissing(cannot + why);
+    if (const std::optional<std::string> fault = ModuleStampFault(bytes, stamp)) {
+      throw LibraryMissing(cannot + *fault);
+    }
+  }
+  // The file checked, through its own descriptor: never another one put
+  // under its name since.
+  const std::string checked = "/proc/self/fd/" + std::to_string(file.get());
+  void* handle = dlopen(checked.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  if (handle == nullptr) throw LibraryMissing(cannot + LastLoadError());
   return SharedLibrary(handle, std::move(path));
 }
 

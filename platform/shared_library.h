@@ -21,8 +21,10 @@ class SharedLibrary {
  public:
   // The library of this file name in the running executable's own directory
   // and nowhere else: never the current directory or a search path, so that
-  // nothing from outside chooses the code that runs. Throws LibraryMissing.
-  static SharedLibrary BesideExecutable(std::string_view fileName);
+  // nothing from outside chooses the code that runs. It is loaded only when
+  // it is a regular file that carries this build stamp (platform/module_stamp.h)
+  // and is whole. Throws LibraryMissing, naming the path and why.
+  static SharedLibrary BesideExecutable(std::string_view fileName, std::string_view stamp);
 
   // The address of an exported symbol; throws LibraryMissing when absent.
   void* Symbol(const char* name) const;
