@@ -1,8 +1,8 @@
 #include <CLI/CLI.hpp>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
-#include <fstream>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -28,6 +28,12 @@ namespace {
 
 constexpr const char* kCsvFormat = "csv";
 constexpr const char* kJsonLinesFormat = "jsonl";
+constexpr int kMostJobs = 1024;
+
+// What the system says of a failure (errno), after a colon, or nothing.
+std::string ErrnoText(int error) {
+  return error == 0 ? std::string() : std::string(": ") + std::strerror(error);
+}
 
 struct BatchOptions {
   BillOptions bill;
@@ -56,20 +62,30 @@ class BatchRun {
         summaries_(batch_.family.rates.rateScheduleNames) {}
 
   int Run(CommandLine& commandLine) {
-    BatchSource blocks(options_.input, options_.inputFormat, commandLine.in);
-    source_ = &blocks;
+    // An input that cannot be read on is a failure wherever it stops.
+    try {
+      BatchSource blocks(options_.input, options_.inputFormat, commandLine.in);
+      source_ = &blocks;
+      return Run(blocks, commandLine);
+    } catch (const InputError& error) {
+      throw FailureError(error.what());
+    }
+  }
+
+ private:
+  int Run(BatchSource& blocks, CommandLine& commandLine) {
     if (!jsonOut_) {
       if (options_.summary) {
-        commandLine.out << CustomerSummaries::CsvHeader();
+        Write(commandLine.out, CustomerSummaries::CsvHeader());
       } else {
-        commandLine.out << (options_.compare ? BatchCompareCsvHeader() : BatchCsvHeader());
+        Write(commandLine.out, options_.compare ? BatchCompareCsvHeader() : BatchCsvHeader());
       }
     }
     std::int64_t refused = 0;
     OrderedPipeline<BlockResult> pipeline(
         Jobs(), [this](RecordBlock& block, BlockResult& result) { Process(block, result); },
         [&](BlockResult& result) {
-          commandLine.out.write(result.out.data(), static_cast<std::streamsize>(result.out.size()));
+          Write(commandLine.out, result.out);
           commandLine.err << result.messages;
           refused += result.refused;
           for (const RowTotals& totals : result.totals) {
@@ -79,12 +95,7 @@ class BatchRun {
             commandLine.err << "torve batch: line " << totals.line << ": " << why << "\n";
           }
         });
-    try {
-      pipeline.Run(blocks);
-    } catch (const InputError& error) {
-      commandLine.out.flush();
-      throw FailureError(error.what());
-    }
+    pipeline.Run(blocks);
     if (options_.summary) {
       std::string out;
       if (jsonOut_) {
@@ -92,14 +103,19 @@ class BatchRun {
       } else {
         summaries_.AppendCsv(out);
       }
-      commandLine.out << out;
+      Write(commandLine.out, out);
     }
-    commandLine.out.flush();
-    if (!commandLine.out) throw FailureError("the output cannot be written");
     return refused > 0 ? EXIT_SOME_ROWS_REFUSED : EXIT_DONE;
   }
 
- private:
+  // Rows out, flushed (as writing a message to a stderr tied to the output
+  // would flush them anyway); the first write that fails ends the run.
+  static void Write(std::ostream& out, std::string_view text) {
+    errno = 0;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) throw FailureError("the output cannot be written" + ErrnoText(errno));
+  }
   int Jobs() const {
     if (options_.jobs > 0) return options_.jobs;
     const unsigned cores = std::thread::hardware_concurrency();
@@ -234,6 +250,20 @@ class BatchRun {
   CustomerSummaries summaries_;
 };
 
+// -j: 0 (one thread per core) to kMostJobs.
+CLI::Validator JobsInRange() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        int jobs = -1;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, jobs);
+        if (error == std::errc() && stop == end && jobs >= 0 && jobs <= kMostJobs) return {};
+        return "a number of threads from 0 to " + std::to_string(kMostJobs) +
+               " was expected (0: one per core), found '" + text + "'";
+      },
+      "0.." + std::to_string(kMostJobs));
+}
+
 int RunBatch(const BatchOptions& options, CommandLine& commandLine) {
   BatchRun run(options, ResolveBillRequest(options.bill));
   return run.Run(commandLine);
@@ -261,7 +291,7 @@ void AddBatchCommand(CLI::App& torve, CommandLine& commandLine) {
                  "One row per customer: totals under each rate and method, the best, the saving")
       ->excludes(compare);
   batch->add_option("-j,--jobs", options->jobs, "Threads (0: one per core); the order stays")
-      ->check(CLI::NonNegativeNumber)
+      ->check(JobsInRange())
       ->capture_default_str();
   batch->callback([options, &commandLine] {
     commandLine.Run("batch", [&] { return RunBatch(*options, commandLine); });

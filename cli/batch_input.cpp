@@ -59,8 +59,15 @@ class RowHandler : public nlohmann::json_sax<nlohmann::json> {
     seen_[static_cast<std::size_t>(column_)] = true;
     return true;
   }
-  bool parse_error(std::size_t position, const std::string&,
-                   const nlohmann::detail::exception&) override {
+  bool parse_error(std::size_t position, const std::string& token,
+                   const nlohmann::detail::exception& error) override {
+    // A number past the largest double (1e309) is well-formed JSON.
+    if (dynamic_cast<const nlohmann::detail::out_of_range*>(&error) != nullptr) {
+      const std::string_view member = column_ == kNoColumn
+                                          ? std::string_view("a number")
+                                          : BATCH_COLUMN_NAMES[static_cast<std::size_t>(column_)];
+      return Refuse(std::string(member) + " '" + token + "': out of range");
+    }
     return Refuse("not valid JSON at character " + std::to_string(position));
   }
 
@@ -123,9 +130,9 @@ std::string JsonRowReader::TakeRow(std::string_view record, BatchRow& row) {
   for (std::string& text : texts_) text.clear();
   RowHandler handler(texts_);
   nlohmann::json::sax_parse(record, &handler);
-  if (!handler.problem.empty()) return handler.problem;
+  // Even a refused record names what it holds of its own, and nothing of another.
   for (std::size_t column = 0; column < texts_.size(); ++column) row.cells[column] = texts_[column];
-  return {};
+  return handler.problem;
 }
 
 }  // namespace torve::cli

@@ -1,5 +1,9 @@
 #include "cli/batch_source.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -12,6 +16,11 @@ namespace {
 
 constexpr const char* kJsonLinesFormat = "jsonl";
 
+// What the system says of a failure (errno), after a colon, or nothing.
+std::string ErrnoText(int error) {
+  return error == 0 ? std::string() : std::string(": ") + std::strerror(error);
+}
+
 bool IsJsonInput(const std::string& input, const std::string& inputFormat) {
   if (!inputFormat.empty()) return inputFormat == kJsonLinesFormat;
   return input.ends_with(".jsonl") || input.ends_with(".ndjson");
@@ -20,24 +29,46 @@ bool IsJsonInput(const std::string& input, const std::string& inputFormat) {
 }  // namespace
 
 std::size_t BatchSource::StreamInput::Read(char* buffer, std::size_t size) {
+  errno = 0;
   in_.read(buffer, static_cast<std::streamsize>(size));
-  if (in_.bad()) throw InputError(name_ + ": the input cannot be read");
+  if (in_.bad()) throw InputError(name_ + ": the input cannot be read" + ErrnoText(errno));
   return static_cast<std::size_t>(in_.gcount());
+}
+
+BatchSource::FileInput::FileInput(const std::string& path) : path_(path) {
+  descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor_ < 0) throw FailureError(path + ErrnoText(errno));
+  struct stat status {};
+  if (::fstat(descriptor_, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ::close(descriptor_);
+    throw FailureError(path + ErrnoText(EISDIR));
+  }
+}
+
+BatchSource::FileInput::~FileInput() {
+  ::close(descriptor_);
+}
+
+std::size_t BatchSource::FileInput::Read(char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t count = ::read(descriptor_, buffer, size);
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno != EINTR) throw InputError(path_ + ": the input cannot be read" + ErrnoText(errno));
+  }
 }
 
 BatchSource::BatchSource(const std::string& input, const std::string& inputFormat,
                          std::istream& standardIn)
     : jsonIn_(IsJsonInput(input, inputFormat)) {
-  std::istream* in = &standardIn;
   std::string name = "standard input";
-  if (input != kStandardInput) {
-    file_.open(input, std::ios::binary);
-    if (!file_) throw FailureError(input + ": " + std::strerror(errno));
-    in = &file_;
+  ByteSource* source = nullptr;
+  if (input == kStandardInput) {
+    source = &stream_.emplace(standardIn, name);
+  } else {
+    source = &file_.emplace(input);
     name = input;
   }
-  source_.emplace(*in, name);
-  reader_.emplace(*source_, jsonIn_ ? RecordStyle::kLines : RecordStyle::kCsv);
+  reader_.emplace(*source, jsonIn_ ? RecordStyle::kLines : RecordStyle::kCsv);
   try {
     firstPending_ = reader_->Next(first_);
   } catch (const InputError& error) {
@@ -68,6 +99,8 @@ bool BatchSource::Next(RecordBlock& block) {
 
 std::string BatchSource::TakeRow(RecordBlock& block, const RecordBlock::Record& record,
                                  RowScratch& scratch, BatchRow& row) const {
+  // Nothing of the row before, whatever refuses this one.
+  row = BatchRow{};
   row.line = record.line;
   if (!layout_) return scratch.json.TakeRow(block.Text(record), row);
   const std::string_view problem = SplitCsvFields(

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <fstream>
 #include <istream>
 #include <optional>
 #include <string>
@@ -53,9 +52,24 @@ class BatchSource {
     std::string name_;
   };
 
-  std::ifstream file_;
+  // A file named on the command line, read straight from its descriptor.
+  class FileInput : public ByteSource {
+   public:
+    // Raises FailureError for a file that cannot be opened or is a directory.
+    explicit FileInput(const std::string& path);
+    FileInput(const FileInput&) = delete;
+    FileInput& operator=(const FileInput&) = delete;
+    ~FileInput() override;
+    std::size_t Read(char* buffer, std::size_t size) override;
+
+   private:
+    std::string path_;
+    int descriptor_ = -1;
+  };
+
   bool jsonIn_ = false;
-  std::optional<StreamInput> source_;
+  std::optional<StreamInput> stream_;
+  std::optional<FileInput> file_;
   std::optional<RecordBlockReader> reader_;
   std::optional<CsvLayout> layout_;
   // The first block, the header row taken out, until Next hands it on.

@@ -60,6 +60,7 @@ char* CsvLine::Room(std::size_t bytes) {
 }
 
 void CsvLine::Put(std::string_view text) {
+  if (text.empty()) return;  // an empty view may have no bytes at all to copy from
   if (text.size() > kBufferBytes / 2) {
     Flush();
     out_->append(text);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -27,11 +29,17 @@ class OrderedPipeline {
         process_(std::move(process)),
         deliver_(std::move(deliver)) {}
 
-  // Source is a RecordBlockReader or anything with its Next. Raises what the
-  // source, process or deliver raised, after the workers have stopped.
+  // Source is a RecordBlockReader or anything with its Next. Whatever the
+  // threads, the blocks delivered are those one thread delivers: when the
+  // source or process fails, every block before the failing one is delivered
+  // first, then what failed is raised (after the workers have stopped). A
+  // failing deliver stops the run at once. When fewer threads can be started
+  // than asked for, the blocks go to those that could (none: this thread).
   template <typename Source>
   void Run(Source& reader) {
-    if (threads_ == 1) {
+    std::vector<std::thread> workers;
+    if (threads_ > 1) workers = StartWorkers();
+    if (workers.empty()) {
       Slot slot;
       while (reader.Next(slot.block)) {
         process_(slot.block, slot.output);
@@ -39,38 +47,52 @@ class OrderedPipeline {
       }
       return;
     }
-    slots_ = std::vector<Slot>(static_cast<std::size_t>(threads_) * 2);
-    std::vector<std::thread> workers;
-    for (int i = 0; i < threads_; ++i) workers.emplace_back([this] { Work(); });
+    std::exception_ptr failure;
     try {
       Feed(reader);
     } catch (...) {
-      Stop();
-      for (std::thread& worker : workers) worker.join();
-      throw;
+      failure = std::current_exception();
     }
     Stop();
     for (std::thread& worker : workers) worker.join();
-    if (failure_) std::rethrow_exception(failure_);
+    if (failure) std::rethrow_exception(failure);
   }
 
  private:
-  enum class SlotState { kFree, kRead, kProcessing, kProcessed };
+  enum class SlotState { kFree, kRead, kProcessing, kProcessed, kFailed };
   struct Slot {
     RecordBlock block;
     Output output;
     SlotState state = SlotState::kFree;
+    std::exception_ptr failure;
   };
+
+  std::vector<std::thread> StartWorkers() {
+    std::vector<std::thread> workers;
+    for (int i = 0; i < threads_; ++i) {
+      try {
+        workers.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had (ulimit -u, memory)
+      }
+    }
+    // The workers wait for a first block before they look at the slots.
+    std::lock_guard<std::mutex> lock(mutex_);
+    slots_ = std::vector<Slot>(std::max<std::size_t>(workers.size(), 1) * 2);
+    return workers;
+  }
 
   Slot& SlotOf(std::size_t sequence) { return slots_[sequence % slots_.size()]; }
 
-  // Delivers every processed block that is next in order; with wait, until
-  // the slot of sequence is free.
+  // Delivers the blocks before until in order, waiting for each to be
+  // processed; raises the failure of the first that could not be.
   void DeliverInOrder(std::unique_lock<std::mutex>& lock, std::size_t until) {
     while (delivered_ < until) {
       Slot& slot = SlotOf(delivered_);
-      changed_.wait(lock, [&] { return slot.state == SlotState::kProcessed || failure_; });
-      if (failure_) return;
+      changed_.wait(lock, [&] {
+        return slot.state == SlotState::kProcessed || slot.state == SlotState::kFailed;
+      });
+      if (slot.state == SlotState::kFailed) std::rethrow_exception(slot.failure);
       lock.unlock();
       deliver_(slot.output);
       lock.lock();
@@ -81,15 +103,22 @@ class OrderedPipeline {
 
   template <typename Source>
   void Feed(Source& reader) {
-    std::size_t sequence = 0;
-    for (;; ++sequence) {
+    for (std::size_t sequence = 0;; ++sequence) {
       std::unique_lock<std::mutex> lock(mutex_);
+      // After a failure nothing more is read: the blocks before it go out, then it.
+      if (failed_) DeliverInOrder(lock, read_);
       // The ring's slot for this block is free once the block before it in the ring is out.
       if (sequence >= slots_.size()) DeliverInOrder(lock, sequence - slots_.size() + 1);
-      if (failure_) return;
       Slot& slot = SlotOf(sequence);
       lock.unlock();
-      const bool more = reader.Next(slot.block);
+      bool more = false;
+      try {
+        more = reader.Next(slot.block);
+      } catch (...) {
+        lock.lock();
+        DeliverInOrder(lock, read_);
+        throw;
+      }
       lock.lock();
       if (!more) break;
       slot.state = SlotState::kRead;
@@ -103,25 +132,28 @@ class OrderedPipeline {
   void Work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [&] { return stopping_ || failure_ || taken_ < read_; });
-      if (failure_ || (stopping_ && taken_ >= read_)) return;
+      // Blocks are taken in order, so those before a failed one are all taken already.
+      changed_.wait(lock, [&] { return stopping_ || failed_ || taken_ < read_; });
+      if (stopping_ || failed_) return;
       Slot& slot = SlotOf(taken_++);
       slot.state = SlotState::kProcessing;
       lock.unlock();
+      SlotState done = SlotState::kProcessed;
       try {
         process_(slot.block, slot.output);
       } catch (...) {
-        lock.lock();
-        if (!failure_) failure_ = std::current_exception();
-        changed_.notify_all();
-        return;
+        slot.failure = std::current_exception();
+        done = SlotState::kFailed;
       }
       lock.lock();
-      slot.state = SlotState::kProcessed;
+      slot.state = done;
+      if (done == SlotState::kFailed) failed_ = true;
       changed_.notify_all();
     }
   }
 
+  // After Feed every block read is delivered (or the run has failed): the
+  // workers have nothing left to do.
   void Stop() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -138,7 +170,7 @@ class OrderedPipeline {
   std::size_t taken_ = 0;      // blocks a worker has taken
   std::size_t delivered_ = 0;  // blocks handed on
   bool stopping_ = false;
-  std::exception_ptr failure_;
+  bool failed_ = false;  // a block's process has failed
 };
 
 }  // namespace torve

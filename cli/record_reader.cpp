@@ -43,19 +43,51 @@ bool RecordBlockReader::Step(char c) {
   return false;
 }
 
-bool RecordBlockReader::Fill(std::string& bytes) {
+void RecordBlockReader::Fill(std::string& bytes) {
   const std::size_t had = bytes.size();
-  bytes.resize(had + blockBytes_);
-  const std::size_t count = source_.Read(bytes.data() + had, blockBytes_);
-  bytes.resize(had + count);
-  if (count == 0) ended_ = true;
-  return count > 0;
+  bytes.resize(had + 1 + blockBytes_);
+  std::size_t end = had;
+  if (heldCarriageReturn_) bytes[end++] = '\r';
+  heldCarriageReturn_ = false;
+  const std::size_t count = source_.Read(bytes.data() + end, blockBytes_);
+  end += count;
+  if (count == 0) {
+    ended_ = true;
+  } else if (bytes[end - 1] == '\r') {
+    // Whether it ends the line alone or with an LF, the next read tells.
+    heldCarriageReturn_ = true;
+    --end;
+  }
+  bytes.resize(end);
+  // A CR not followed by LF ends a line as LF does.
+  char* const last = bytes.data() + end;
+  for (char* at = bytes.data() + had;
+       (at = static_cast<char*>(std::memchr(at, '\r', static_cast<std::size_t>(last - at)))) !=
+       nullptr;
+       ++at) {
+    if (at + 1 == last || at[1] != '\n') *at = '\n';
+  }
 }
 
 void RecordBlockReader::AddRecord(RecordBlock& block, std::size_t begin, std::size_t end,
                                   std::int64_t line) {
   if (end > begin && block.bytes[end - 1] == '\r') --end;
-  if (end > begin) block.records.push_back(RecordBlock::Record{begin, end, line});
+  // Blank and whitespace-only lines are no records.
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  if (end == begin || (blank(block.bytes[begin]) &&
+                       std::all_of(block.bytes.begin() + static_cast<std::ptrdiff_t>(begin),
+                                   block.bytes.begin() + static_cast<std::ptrdiff_t>(end), blank)))
+    return;
+  if (end - begin > kLongestRecord) throw TooLong(line, false);
+  block.records.push_back(RecordBlock::Record{begin, end, line});
+}
+
+InputError RecordBlockReader::TooLong(std::int64_t line, bool open) const {
+  std::string why = "line " + std::to_string(line) + ": a record runs over " +
+                    std::to_string(kLongestRecord >> 20) + " MiB";
+  // Only a quote still open explains a record that long.
+  if (open) why += "; is a quoted field left open?";
+  return InputError(why);
 }
 
 bool RecordBlockReader::ScanPlainLine(RecordBlock& block, const std::string& bytes,
@@ -129,8 +161,7 @@ bool RecordBlockReader::Next(RecordBlock& block) {
       break;
     }
     if (bytes.size() - recordStart > kLongestRecord) {
-      throw InputError("line " + std::to_string(recordLine) + ": a record runs over " +
-                       std::to_string(kLongestRecord >> 20) + " MiB; is a quoted field left open?");
+      throw TooLong(recordLine, style_ == RecordStyle::kCsv && state_ == State::kQuoted);
     }
     Fill(bytes);
   }

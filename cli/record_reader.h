@@ -57,12 +57,13 @@ struct RecordBlock {
 };
 
 // Cuts an input into blocks of whole records. A UTF-8 byte order mark at the
-// start is skipped; CR LF and LF both end a line; blank lines are no records.
+// start is skipped; CR LF, LF and a CR alone each end a line; blank and
+// whitespace-only lines are no records.
 // Memory stays at about two blocks whatever the input's size.
 class RecordBlockReader {
  public:
   static constexpr std::size_t kBlockBytes = 64 * 1024;
-  // A record longer than this is taken for a quote that is never closed.
+  // The longest record, its line end left out (longer: InputError).
   static constexpr std::size_t kLongestRecord = 1024 * 1024;
 
   RecordBlockReader(ByteSource& source, RecordStyle style, std::size_t blockBytes = kBlockBytes)
@@ -82,7 +83,8 @@ class RecordBlockReader {
   // stepped through.
   bool ScanPlainLine(RecordBlock& block, const std::string& bytes, std::size_t& scanned,
                      std::size_t& recordStart, std::int64_t& recordLine);
-  bool Fill(std::string& bytes);
+  void Fill(std::string& bytes);
+  InputError TooLong(std::int64_t line, bool open) const;
   void AddRecord(RecordBlock& block, std::size_t begin, std::size_t end, std::int64_t line);
 
   ByteSource& source_;
@@ -91,6 +93,8 @@ class RecordBlockReader {
   State state_ = State::kFieldStart;
   bool ended_ = false;
   bool orderMarkChecked_ = false;
+  // A CR that ended the last read, held back until the byte after it is known.
+  bool heldCarriageReturn_ = false;
   // The start of a record that the last block could not hold, already scanned.
   std::string carry_;
   std::int64_t carryLine_ = 1;

@@ -43,6 +43,63 @@ summary_of_a_pipe() {
 }
 check "batch --summary gives one row per customer" summary_of_a_pipe
 
+# No input aborts the process (no status above 128, no core): each is a failure with its reason.
+bad_inputs_are_failures() {
+  "$torve" batch --dir "$data" "$data" >/dev/null 2>"$TEST_SCRATCH/directory.err"
+  [ $? -eq 1 ] && grep -qx "torve batch: $data: Is a directory" "$TEST_SCRATCH/directory.err" ||
+    return 1
+  "$torve" batch --dir "$data" /dev/zero >/dev/null 2>"$TEST_SCRATCH/zero.err"
+  [ $? -eq 1 ] && grep -qx "torve batch: line 1: a record runs over 1 MiB" "$TEST_SCRATCH/zero.err" ||
+    return 1
+  { printf 'customer,"period,'; head -c 1200000 /dev/zero | tr '\0' x; } |
+    "$torve" batch --dir "$data" - >/dev/null 2>"$TEST_SCRATCH/header.err"
+  [ $? -eq 1 ] &&
+    grep -qx 'torve batch: line 1: a record runs over 1 MiB; is a quoted field left open?' \
+      "$TEST_SCRATCH/header.err" || return 1
+  head -c 1200000 /dev/zero | tr '\0' x |
+    "$torve" batch --dir "$data" --input-format jsonl - >/dev/null 2>/dev/null
+  [ $? -eq 1 ]
+}
+check "batch: a directory, /dev/zero, a header or JSON line over 1 MiB fail with status 1" \
+  bad_inputs_are_failures
+
+# The first failed write of the rows ends the run: the rest of the input is never read.
+a_full_output_stops_the_run() {
+  rows 100 | "$torve" batch --dir "$data" - >/dev/full 2>"$TEST_SCRATCH/full.err"
+  [ $? -eq 1 ] &&
+    grep -qx 'torve batch: the output cannot be written: No space left on device' \
+      "$TEST_SCRATCH/full.err" || return 1
+  local statuses
+  rows 3000000 | "$torve" batch --dir "$data" -j 2 - >/dev/full 2>/dev/null
+  statuses="${PIPESTATUS[*]}"
+  # The generator is cut off by the closed pipe long before its end.
+  [ "${statuses#* }" = 1 ] && [ "${statuses%% *}" != 0 ]
+}
+check "batch into a full disk: status 1 with the reason, and the input is left unread" \
+  a_full_output_stops_the_run
+
+# With fewer threads to be had than asked for (ulimit -u), batch runs on those it has.
+threads_that_cannot_be_started() {
+  local nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null || ! "${nobody[@]}" test -x "$torve"; then
+    echo "  (skipped: needs root to run as nobody under ulimit -u)"
+    return 0
+  fi
+  local shared
+  shared="$(mktemp -d /tmp/torve-threads.XXXXXX)"
+  chmod 755 "$shared"
+  cp -r "$data" "$shared/data"
+  rows 20000 >"$shared/rows.csv"
+  chmod -R a+rX "$shared"
+  "$torve" batch --dir "$shared/data" -j 1 "$shared/rows.csv" >"$TEST_SCRATCH/threads.one" 2>/dev/null
+  "${nobody[@]}" bash -c 'ulimit -u 3; "$1" batch --dir "$2/data" -j 16 "$2/rows.csv"' _ \
+    "$torve" "$shared" >"$TEST_SCRATCH/threads.few" 2>/dev/null
+  local status=$?
+  rm -rf "$shared"
+  [ $status -eq 3 ] && cmp -s "$TEST_SCRATCH/threads.one" "$TEST_SCRATCH/threads.few"
+}
+check "batch -j 16 under ulimit -u 3 gives the rows of -j 1" threads_that_cannot_be_started
+
 checks_the_family() {
   "$torve" check "$data" >"$TEST_SCRATCH/sound" 2>&1 || return 1
   [ "$(cat "$TEST_SCRATCH/sound")" = "FILZR.DAT: sound" ] || return 1

@@ -9,7 +9,7 @@ namespace {
 
 TEST(CsvWriter, QuotesTextThatNeedsItAndDefusesFormulas) {
   struct Case {
-    const char* text;
+    std::string_view text;
     const char* field;
   };
   const Case cases[] = {
@@ -24,6 +24,7 @@ TEST(CsvWriter, QuotesTextThatNeedsItAndDefusesFormulas) {
       {"@cmd", "\"'@cmd\""},
       {"\tx", "\"'\tx\""},
       {"", ""},
+      {std::string_view(), ""},  // no bytes at all
       {"a=b", "a=b"},
   };
   for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,13 @@ TEST(CsvRecordsTest, QuotingLineEndsAndLines) {
        {{1, {"Smith, J", "say \"hi\"", "two\r\nlines"}, ""}, {3, {"next"}, ""}}},
       {"empty fields", ",,\n\"\",x,\n", {{1, {"", "", ""}, ""}, {2, {"", "x", ""}, ""}}},
       {"blank lines are no records", "\n\r\na\n\n\nb\n", {{3, {"a"}, ""}, {6, {"b"}, ""}}},
+      {"whitespace-only lines are no records",
+       "a\n \t \n\t\n b\n",
+       {{1, {"a"}, ""}, {4, {" b"}, ""}}},
+      {"a CR alone ends a line",
+       "a,b\rc,d\r\re\r\nf\r",
+       {{1, {"a", "b"}, ""}, {2, {"c", "d"}, ""}, {4, {"e"}, ""}, {5, {"f"}, ""}}},
+      {"a CR alone in a quoted field", "\"x\ry\"\rz", {{1, {"x\ny"}, ""}, {3, {"z"}, ""}}},
       {"quote inside an unquoted field", "ab\"c,d\ne\n", {{1, {"ab\"c", "d"}, ""}, {2, {"e"}, ""}}},
       {"a quote inside an unquoted field, then a quoted line end",
        "x\nab\"c,\"d\ne\",f\ng\n",
@@ -114,6 +122,51 @@ TEST(CsvRecordsTest, RecordLongerThanAnyIsRefused) {
     FAIL() << "no error";
   } catch (const InputError& error) {
     EXPECT_STREQ(error.what(), "line 2: a record runs over 1 MiB; is a quoted field left open?");
+  }
+}
+
+// The longest record is exactly kLongestRecord bytes, its line end left out;
+// only a record whose quote is still open is told about quotes.
+TEST(CsvRecordsTest, TheRecordLimitIsExact) {
+  const std::size_t longest = RecordBlockReader::kLongestRecord;
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* problem;  // nothing: read whole
+  };
+  const std::vector<Case> cases = {
+      {"the longest, LF", "a\n" + std::string(longest, 'x') + "\nb\n", nullptr},
+      {"the longest, CR LF, at the end", "a\n" + std::string(longest, 'x') + "\r\n", nullptr},
+      {"the longest, no line end", "a\n" + std::string(longest, 'x'), nullptr},
+      {"a byte more", "a\n" + std::string(longest + 1, 'x') + "\nb\n",
+       "line 2: a record runs over 1 MiB"},
+      {"a byte more, no line end", "a\n" + std::string(longest + 1, 'x'),
+       "line 2: a record runs over 1 MiB"},
+      {"far more, unquoted", "a\n" + std::string(3 * longest, 'x'),
+       "line 2: a record runs over 1 MiB"},
+      {"a quote left open", "a\n\"" + std::string(longest + 1, 'x'),
+       "line 2: a record runs over 1 MiB; is a quoted field left open?"},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t pieceSize : {std::size_t{4096}, SIZE_MAX}) {
+      SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(pieceSize));
+      TextSource source(c.text, pieceSize);
+      RecordBlockReader reader(source, RecordStyle::kCsv);
+      RecordBlock block;
+      std::size_t longestRead = 0;
+      try {
+        while (reader.Next(block)) {
+          for (const RecordBlock::Record& record : block.records) {
+            longestRead = std::max(longestRead, record.end - record.begin);
+          }
+        }
+        EXPECT_EQ(c.problem, nullptr);
+        EXPECT_EQ(longestRead, longest);
+      } catch (const InputError& error) {
+        ASSERT_NE(c.problem, nullptr) << error.what();
+        EXPECT_STREQ(error.what(), c.problem);
+      }
+    }
   }
 }
 
