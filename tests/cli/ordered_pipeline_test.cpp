@@ -88,8 +88,9 @@ TEST(OrderedPipelineTest, WhatOneThreadDeliversBeforeAFailureEveryThreadDelivers
 
 // A deliver that fails ends the run at once.
 TEST(OrderedPipelineTest, AFailingDeliverStopsTheRun) {
+  const std::string text = ManyLines(100000);
   for (const int threads : {1, 4}) {
-    TextSource source(ManyLines(100000), 4096);
+    TextSource source(text, 4096);
     RecordBlockReader reader(source, RecordStyle::kLines, 4096);
     int processed = 0;
     std::mutex counting;
