@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/frame_writer.h"
+#include "platform/job_control_signals.h"
 #include "platform/key_decoder.h"
 #include "platform/resize_signal.h"
 #include "platform/row_to_leave_out.h"
@@ -130,6 +131,12 @@ class NcursesTerminal::Screen {
   void Resize();
   void ReadInput();
   void Write(std::string_view bytes);
+  void TakeTerminal();
+  void GiveTerminalBack();
+  void Suspend();
+  bool IsSuspendKey(Key key) const {
+    return !key.extended && suspendKey_ && key.code == *suspendKey_;
+  }
 
   Console& console_;
   Clock& clock_;
@@ -137,6 +144,9 @@ class NcursesTerminal::Screen {
   TerminalDescription description_;
   std::optional<FrameWriter> writer_;
   std::optional<ResizeSignal> resize_;
+  std::optional<JobControlSignals> jobControl_;
+  // The terminal's suspend character (Ctrl+Z), which raw input reads as a byte.
+  std::optional<std::uint8_t> suspendKey_;
   std::optional<KeyDecoder> decoder_;
   bool closed_ = false;
   int escapeDelayMs_ = kDefaultEscapeDelayMs;
@@ -174,12 +184,11 @@ NcursesTerminal::Screen::Screen(Console& console, Clock& clock)
   try {
     restore_.Arm(description_.restoreSequence);
     resize_.emplace();
+    jobControl_.emplace();
     if (const termios* saved = restore_.savedModes()) {
-      const termios raw = RawModes(*saved);
-      ::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+      if (saved->c_cc[VSUSP] != _POSIX_VDISABLE) suspendKey_ = saved->c_cc[VSUSP];
     }
-    ReadSize();
-    Write(description_.startSequence);
+    TakeTerminal();
   } catch (...) {
     Close();
     throw;
@@ -189,10 +198,38 @@ NcursesTerminal::Screen::Screen(Console& console, Clock& clock)
 void NcursesTerminal::Screen::Close() {
   if (closed_) return;
   closed_ = true;
+  jobControl_.reset();
   resize_.reset();
+  GiveTerminalBack();
+  restore_.Disarm();
+}
+
+// Raw modes and the program's screen; whatever the terminal showed before is
+// forgotten, so that the next frame paints every cell.
+void NcursesTerminal::Screen::TakeTerminal() {
+  if (const termios* saved = restore_.savedModes()) {
+    const termios raw = RawModes(*saved);
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+  }
+  ReadSize();
+  Write(description_.startSequence);
+  writer_->Invalidate();
+  frameValid_ = false;
+  messageShown_ = false;
+}
+
+void NcursesTerminal::Screen::GiveTerminalBack() {
   Write(description_.restoreSequence);
   if (const termios* saved = restore_.savedModes()) ::tcsetattr(STDIN_FILENO, TCSADRAIN, saved);
-  restore_.Disarm();
+}
+
+// As SIGTSTP stops a program in a shell: the terminal given back, the process
+// stopped, and on going on the terminal taken again and the screen shown whole.
+void NcursesTerminal::Screen::Suspend() {
+  GiveTerminalBack();
+  jobControl_->StopProcess();
+  jobControl_->Consume();  // the SIGCONT that woke it
+  TakeTerminal();
 }
 
 void NcursesTerminal::Screen::Write(std::string_view bytes) {
@@ -298,8 +335,9 @@ void NcursesTerminal::Screen::Present() {
 // what the terminal sent, in one read, to the decoder.
 void NcursesTerminal::Screen::ReadInput() {
   const bool waiting = decoder_->Waiting();
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {resize_->fd(), POLLIN, 0}};
-  const int ready = ::poll(fds, 2, waiting ? escapeDelayMs_ : -1);
+  pollfd fds[3] = {
+      {STDIN_FILENO, POLLIN, 0}, {resize_->fd(), POLLIN, 0}, {jobControl_->fd(), POLLIN, 0}};
+  const int ready = ::poll(fds, 3, waiting ? escapeDelayMs_ : -1);
   if (ready < 0) {
     if (errno == EINTR) return;
     throw ProgramEnd{1, ""};
@@ -307,6 +345,16 @@ void NcursesTerminal::Screen::ReadInput() {
   if (ready == 0) {
     if (waiting) decoder_->Timeout();
     return;
+  }
+  if ((fds[2].revents & POLLIN) != 0) {
+    const JobControlSignals::Pending pending = jobControl_->Consume();
+    if (pending.stop) {
+      Suspend();
+      return;
+    }
+    // Stopped by a signal that could not be caught (SIGSTOP): the terminal may
+    // have been used meanwhile.
+    if (pending.continued) TakeTerminal();
   }
   if ((fds[1].revents & POLLIN) != 0 && resize_->Consume()) Resize();
   if ((fds[0].revents & POLLIN) != 0) {
@@ -327,6 +375,10 @@ Key NcursesTerminal::Screen::WaitKey() {
   for (;;) {
     bool dropped = false;
     while (const std::optional<Key> key = decoder_->Take()) {
+      if (IsSuspendKey(*key)) {
+        Suspend();
+        continue;
+      }
       // Nothing acts unseen: while the screen cannot be shown, keys only ring.
       if (!TooSmall()) return *key;
       dropped = true;

@@ -22,7 +22,10 @@ namespace torve {
 // over it. A terminal of 24 rows does without one row (RowToLeaveOut); a
 // smaller one shows a message instead until it grows again, and keys typed
 // meanwhile only ring the bell. The terminal is restored by Close, by the
-// destructor, and by the handlers of fatal signals.
+// destructor, and by the handlers of fatal signals. The suspend key (Ctrl+Z)
+// and SIGTSTP stop the program as a shell job: the terminal is given back
+// first, and taken again, with the whole screen shown afresh, when the job
+// goes on (after SIGSTOP too).
 class NcursesTerminal : public Keyboard, public Speaker {
  public:
   // Throws std::runtime_error when standard input and output are no terminal
