@@ -169,6 +169,8 @@ void ClearBillArea(Program& program) {
 
 void ShowErrorScreen(Program& program, int errorNumber, std::string_view file) {
   if (ShowErrorWindow(program, errorNumber, file)) ShowQuitScreen(program);
+  // An overflow is reported once: the worksheet goes on with the bill before it.
+  if (errorNumber == kErrorOverflow) GoBackToSoundInputs(program);
   try {
     RecalculateBill(program);
   } catch (const RuntimeError& again) {

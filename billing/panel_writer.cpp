@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/runtime_error.h"
 #include "screen/direct_video.h"
 #include "screen/number_text.h"
 #include "screen/number_writer.h"
@@ -21,6 +22,8 @@ constexpr int kAdjustmentAmountColumn = 68;
 constexpr int kAdjustmentCloseColumn = 79;
 constexpr std::string_view kAdjustmentOpen = "( ";
 constexpr std::string_view kAdjustmentClose = ")";
+// The blank between the opening parenthesis and the amount's field.
+constexpr int kAdjustmentRoom = kAdjustmentAmountColumn - kAdjustmentOpenColumn - 1;
 
 constexpr int kTaxTextColumn = 16;
 // The blanks between the percentage and the amount: from column 23, or from
@@ -40,7 +43,9 @@ void PanelWriter::Text(int row, int column, std::string_view text, int attribute
 }
 
 void PanelWriter::Number(int row, int column, const std::string& numberText,
-                         std::string_view picture) {
+                         std::string_view picture, int room) {
+  // A number that would run on over the panel is the overflow, never shown.
+  if (!NumberFitsField(numberText, picture, room)) throw RuntimeError(kErrorOverflow);
   WriteNumberField(program_.video(), numberText, picture, PANEL_LITERAL_ATTRIBUTE,
                    amountAttribute(), 0, row, column);
 }
@@ -107,7 +112,7 @@ void PanelWriter::RateAdjustment(int row, std::string_view label, double amount)
   Text(row, kAdjustmentTextColumn, RateAdjustmentText(program_.rates.rateAdjName));
   Text(row, kAdjustmentOpenColumn, kAdjustmentOpen, amountAttribute());
   Text(row, kAdjustmentCloseColumn, kAdjustmentClose, amountAttribute());
-  Number(row, kAdjustmentAmountColumn, NumberText(amount), ADJUSTMENT_PICTURE);
+  Number(row, kAdjustmentAmountColumn, NumberText(amount), ADJUSTMENT_PICTURE, kAdjustmentRoom);
 }
 
 void PanelWriter::SalesTax(int row, std::string_view label, double amount) {

@@ -88,14 +88,18 @@ struct QuantityLine {
 
 // Draws the rows 10 to 25 of the bill panels straight into video memory: texts
 // through the cursor in the label attribute unless another is given, numbers
-// through pictures with literal attribute 30 and the amount attribute.
+// through pictures with literal attribute 30 and the amount attribute. A
+// number wider than its picture's field (and the room given before it) raises
+// the overflow error (6).
 class PanelWriter {
  public:
   explicit PanelWriter(Program& program) : program_(program) {}
 
   void Text(int row, int column, std::string_view text);
   void Text(int row, int column, std::string_view text, int attribute);
-  void Number(int row, int column, const std::string& numberText, std::string_view picture);
+  // room: the blank cells before the field that the number may take.
+  void Number(int row, int column, const std::string& numberText, std::string_view picture,
+              int room = 0);
 
   // 76 blanks from column 3.
   void Blank(int row);

@@ -128,6 +128,40 @@ void RecalculateBill(Program& program) {
     }
   }
   ShowAverageCost(program);
+  state.soundInputs = inputs;
+  state.soundFcrRate = program.settings.fcrRate;
+  state.soundBillShown = true;
+}
+
+bool GoBackToSoundInputs(Program& program) {
+  WorkingState& state = program.state;
+  if (!state.soundBillShown) return false;
+  BillInputs& inputs = program.inputs;
+  const BillInputs& sound = state.soundInputs;
+  SetColourRole(program, ROLE_FIELD);
+  const auto goBack = [&program](std::int16_t field, auto& number, auto soundNumber,
+                                 std::string& text, const std::string& soundText) {
+    if (number == soundNumber) return;
+    number = soundNumber;
+    text = soundText;
+    WriteFieldValue(program, field,
+                    PadWithBlanks(text, static_cast<std::size_t>(WorksheetFieldOf(field).width)));
+  };
+  goBack(FIELD_BILLING_DEMAND, inputs.billingDemandKw, sound.billingDemandKw,
+         inputs.billingDemandText, sound.billingDemandText);
+  goBack(FIELD_ENERGY, inputs.energyKwh, sound.energyKwh, inputs.energyText, sound.energyText);
+  goBack(FIELD_EXCESS_REACTIVE, inputs.excessReactiveRkva, sound.excessReactiveRkva,
+         inputs.excessReactiveText, sound.excessReactiveText);
+  goBack(FIELD_TAX_PERCENT, inputs.taxPercent, sound.taxPercent, inputs.taxPercentText,
+         sound.taxPercentText);
+  // Field 7's row shows the hours use unless the rate is HLF; the recalculation writes it.
+  if (inputs.hoursInMonth != sound.hoursInMonth) {
+    inputs.hoursInMonth = sound.hoursInMonth;
+    inputs.hoursInMonthText = sound.hoursInMonthText;
+  }
+  inputs.selectedRate = sound.selectedRate;
+  program.settings.fcrRate = state.soundFcrRate;
+  return true;
 }
 
 void ComputeCommonCharges(Program& program) {

@@ -10,6 +10,11 @@ namespace torve {
 // name, row 8 and the average cost). Runs after every change.
 void RecalculateBill(Program& program);
 
+// After an overflow: every number the last whole bill was made of that has
+// changed since (a field, the fuel rate) goes back to its value then, the
+// field's text with it, shown again; false when no bill was shown whole yet.
+bool GoBackToSoundInputs(Program& program);
+
 // The engine's common charges of the program's inputs into its bill, with the
 // hours use kept in the working state.
 void ComputeCommonCharges(Program& program);

@@ -96,6 +96,21 @@ class CellWriter {
 
 }  // namespace
 
+bool NumberFitsField(std::string_view numberText, std::string_view picture, int room) {
+  const std::optional<NumericField> field = FindField(picture);
+  if (!field) return true;
+  const RoundedDigits digits(numberText, field->decimals);
+  const std::int64_t integerDigits = digits.IntegerDigitCount();
+  std::int64_t cells = field->decimals + (field->hasPoint ? 1 : 0);
+  if (integerDigits == 0) {
+    cells += field->integerPositions > 0 ? 1 : 0;
+  } else {
+    cells += integerDigits + (field->grouping ? (integerDigits - 1) / 3 : 0);
+  }
+  cells += (field->floatingDollar ? 1 : 0) + (digits.negative() || field->leadingPlus ? 1 : 0);
+  return cells <= static_cast<std::int64_t>(field->last - field->first + 1) + room;
+}
+
 void WriteNumberField(VideoMemory& video, std::string_view numberText, std::string_view picture,
                       int literalAttribute, int numberAttribute, [[maybe_unused]] int page, int row,
                       int column) {

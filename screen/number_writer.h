@@ -14,4 +14,8 @@ namespace torve {
 void WriteNumberField(VideoMemory& video, std::string_view numberText, std::string_view picture,
                       int literalAttribute, int numberAttribute, int page, int row, int column);
 
+// Whether WriteNumberField keeps the number within its picture's numeric
+// field and the room of blank cells before it.
+bool NumberFitsField(std::string_view numberText, std::string_view picture, int room = 0);
+
 }  // namespace torve

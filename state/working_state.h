@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "state/bill_inputs.h"
 #include "state/constants.h"
 #include "state/key_codes.h"
 
@@ -22,6 +23,12 @@ struct WorkingState {
   std::string fatalErrorReport;  // what stderr is told of the error that ends the program
   std::string minimumBillFlag;   // "ON" or "OFF"; see MinimumBillOn
   float hoursUse = 0;
+
+  // The inputs and fuel rate of the last bill shown whole: what the worksheet
+  // goes back to when a change makes the bill overflow.
+  BillInputs soundInputs;
+  double soundFcrRate = 0;
+  bool soundBillShown = false;
 
   // The print menu, the report and the help pages.
   std::string servicePeriod;

@@ -16,6 +16,7 @@
 namespace torve {
 namespace {
 
+using testing::Padded;
 using testing::TestProgram;
 
 using Worksheet = app_testing::SampleWorksheet;
@@ -235,32 +236,98 @@ TEST(MainLoop, F10EndsThroughTheQuitScreen) {
   }
 }
 
-// A fuel price of 1e308 makes any bill with energy infinite: the worksheet
-// reports the overflow instead of showing "-$0.00", and Ctrl+F4 writes no table
-// of "-NAN" lines.
-TEST(MainLoop, ABillThatIsNotFiniteIsAnOverflow) {
-  TestProgram t;
-  t.directory.CopySampleData();
-  t.directory.Write("FCR2026.DAT",
-                    "\"Fuel cost recovery\",\"Effective January 2026\"\r\n"
-                    "\"FCR-26\",\"Dollars per kWh\",1e308\r\n");
-  int overflowWindows = 0;
-  bool nanShown = false;
-  t.keyboard.OnWait([&](int) {
-    if (t.Row(14).find("MISCELLANEOUS ERROR") != std::string::npos) ++overflowWindows;
-    for (int row = 1; row <= 25; ++row) {
-      if (t.Row(row).find("NAN") != std::string::npos) nanShown = true;
-    }
+// The screen holds no "NAN", no run of more digits than a field of the panel
+// takes, and no window.
+void ExpectNoWreckedRow(const TestProgram& t) {
+  for (int row = 1; row <= 25; ++row) {
+    const std::string text = t.Row(row);
+    EXPECT_EQ(text.find("NAN"), std::string::npos) << row;
+    EXPECT_EQ(text.find("ERROR"), std::string::npos) << row;
+    EXPECT_EQ(text.find("9999999999999"), std::string::npos) << row;
+  }
+}
+
+// Counts the key waits with the overflow's window on the screen.
+void CountOverflowWindows(TestProgram& t, int& count) {
+  t.keyboard.OnWait([&t, &count](int) {
+    if (t.Row(14).find("MISCELLANEOUS ERROR") != std::string::npos) ++count;
   });
-  // The energy, then a key for each window: the error's own and the one of the
-  // recalculation that follows it; Ctrl+F4 the same.
-  t.Keys("{Enter}250{Enter}{Enter}50000{Enter}xy{C-F4}xy");
-  t.Run([&] { StartProgram(t.program); });
-  EXPECT_EQ(overflowWindows, 4);
-  EXPECT_FALSE(nanShown);
-  for (int row = 10; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << row;
-  EXPECT_FALSE(std::filesystem::exists(t.directory.path() / "kw250"));
-  EXPECT_EQ(t.program.inputs.energyKwh, 50000);
+}
+
+// A change that makes an amount wider than its field is the overflow, shown
+// once; the worksheet goes on with the bill of the value before the change:
+// a typed energy, a fuel rate typed in F8.
+TEST(MainLoop, AnAmountWiderThanItsFieldIsOneOverflowAndTheValueBeforeStays) {
+  const struct {
+    const char* fuelRate;  // of the family's fuel file
+    const char* bill;      // keys giving the sound bill
+    const char* change;    // keys that overflow, then a key for the window
+  } cases[] = {
+      // A fuel cost of $499,999,999.95 leaves no room for the dollar sign.
+      {"9999.999999", "{Enter}250{Enter}{Enter}", "50000{Enter}x"},
+      {"9999.999999", "{Enter}250{Enter}{Enter}40{Enter}", "{Up}50000{Enter}x"},
+      // F8, the fuel rate field, 1e200, Enter and Esc to close.
+      {"0.0185", "{Enter}250{Enter}{Enter}50000{Enter}",
+       "{F8}{Down}{Down}{Down}1e200{Enter}{Esc}x"},
+      {"0.0185", "{Enter}250{Enter}{Enter}", "{F8}{Down}{Down}{Down}1e200{Enter}{Esc}x"},
+      {"0.0185", "{Enter}250{Enter}{Enter}50000{Enter}",
+       "{F8}{Down}{Down}{Down}1e308{Enter}{Esc}x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.fuelRate) + " " + c.bill + c.change);
+    const auto start = [&c](TestProgram& t) {
+      t.directory.CopySampleData();
+      t.directory.Write("FCR2026.DAT",
+                        std::string("\"Fuel cost recovery\",\"Effective January 2026\"\r\n"
+                                    "\"FCR-26\",\"Dollars per kWh\",") +
+                            c.fuelRate + "\r\n");
+    };
+    TestProgram before(c.bill);
+    start(before);
+    before.Run([&] { StartProgram(before.program); });
+
+    TestProgram t(std::string(c.bill) + c.change + "123");
+    start(t);
+    int windows = 0;
+    CountOverflowWindows(t, windows);
+    t.Run([&] { StartProgram(t.program); });
+    EXPECT_EQ(windows, 1) << "one window, and no error at the keys after it";
+    ExpectNoWreckedRow(t);
+    EXPECT_EQ(t.program.inputs.energyKwh, before.program.inputs.energyKwh);
+    EXPECT_EQ(t.program.inputs.energyText, before.program.inputs.energyText);
+    EXPECT_EQ(t.program.settings.fcrRate, before.program.settings.fcrRate);
+    for (int row = 10; row <= 25; ++row) EXPECT_EQ(t.Row(row), before.Row(row)) << row;
+    EXPECT_EQ(t.Text(5, 56, 8), Padded(before.program.inputs.energyText, 8));
+  }
+}
+
+// A fuel file whose price does not fit its field has no sound value to go on
+// with: the start reports the overflow and ends, with no run of digits drawn.
+TEST(MainLoop, AFuelFilePriceWiderThanItsFieldEndsTheStart) {
+  for (const char* rate : {"1e290", "1e308"}) {
+    SCOPED_TRACE(rate);
+    TestProgram t("x");
+    t.directory.CopySampleData();
+    t.directory.Write("FCR2026.DAT", std::string("\"Fuel cost recovery\",\"Effective 2026\"\r\n"
+                                                 "\"FCR-26\",\"Dollars per kWh\",") +
+                                         rate + "\r\n");
+    std::string headline;
+    bool wrecked = false;
+    t.keyboard.OnWait([&](int) {
+      headline = t.Row(14);
+      for (int row = 1; row <= 25; ++row) {
+        if (t.Row(row).find("0000000000") != std::string::npos) wrecked = true;
+      }
+    });
+    try {
+      StartProgram(t.program);
+      FAIL() << "the program did not end";
+    } catch (const ProgramEnd&) {
+    }
+    EXPECT_NE(headline.find("MISCELLANEOUS ERROR"), std::string::npos) << headline;
+    EXPECT_FALSE(wrecked);
+    EXPECT_NE(t.program.state.fatalErrorReport.find("error 6"), std::string::npos);
+  }
 }
 
 TEST(MainLoop, CtrlF4ExportsAndKeepsTheWorksheet) {

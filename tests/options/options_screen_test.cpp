@@ -262,6 +262,9 @@ TEST(OptionsScreen, ALongFuelRateIsCutWhenItsFieldIsEntered) {
   noNumber.Options("{Down}{Down}{Down}abc{Enter}{Esc}");
   EXPECT_EQ(noNumber.program.settings.fcrRate, 0);
   Worksheet grouped;
+  // One kWh, so that the bill of a fuel rate this high still fits its fields.
+  grouped.program.inputs.energyText = "1";
+  grouped.program.inputs.energyKwh = 1;
   grouped.Options("{Down}{Down}{Down}1,250.5{Enter}{Esc}");
   EXPECT_EQ(grouped.program.settings.fcrRate, 1250.5);
 }

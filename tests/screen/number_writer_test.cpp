@@ -95,6 +95,43 @@ TEST_F(NumberWriterTest, WiderNumbersRunOnLeftwards) {
   }
 }
 
+// NumberFitsField says whether the number keeps to its field (and the room
+// before it), as the writer lays it: true exactly when nothing runs on over
+// the cells before the field.
+TEST_F(NumberWriterTest, NumberFitsFieldTellsWhetherTheNumberRunsOn) {
+  const struct {
+    const char* text;
+    const char* picture;
+    int room;
+    bool fits;
+  } cases[] = {
+      {" 999999999.99", "##########,.## ", 0, true},
+      {" 1000000000", "##########,.## ", 0, false},
+      {" 999999999.996", "##########,.## ", 0, false},  // rounds up to a tenth digit
+      {"-99999999.99", "##########,.## ", 0, true},
+      {"-999999999.99", "##########,.## ", 0, false},
+      {" 9999999.99", "$$########,.## ", 0, true},
+      {" 99999999.99", "$$########,.## ", 0, true},
+      {" 499999999.95", "$$########,.## ", 0, false},
+      {" 999999.99", "#######,.##", 0, true},
+      {" 1008355.63", "#######,.##", 0, false},
+      {" 1008355.63", "#######,.##", 1, true},
+      {" 10083556.3", "#######,.##", 1, false},
+      {" 9999.999999", "####.###### ", 0, true},
+      {" 1D+200", "####.###### ", 0, false},
+      {" .5", "####.###### ", 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + c.picture + " room " + std::to_string(c.room));
+    video.Fill(Cell{'~', 0x07});
+    const std::string written = Written(c.text, c.picture, 3);
+    const bool keptTo = written.substr(0, static_cast<std::size_t>(3 - c.room)) ==
+                        std::string(static_cast<std::size_t>(3 - c.room), '~');
+    EXPECT_EQ(NumberFitsField(c.text, c.picture, c.room), c.fits);
+    EXPECT_EQ(keptTo, c.fits) << written;
+  }
+}
+
 TEST_F(NumberWriterTest, LoadFactorPictureFillsItsSeventySixCells) {
   WriteNumberField(video, " 99.96", kLoadFactorPicture, kLiteral, kNumber, 0, kRow, 3);
   EXPECT_EQ(video.RowText(kRow), "~~   Load Factor = 100.0%" + std::string(53, ' ') + "~~");
