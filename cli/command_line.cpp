@@ -17,9 +17,9 @@ namespace torve::cli {
 namespace {
 
 using AddCommand = void (*)(CLI::App&, CommandLine&);
-constexpr std::array<AddCommand, 7> kSubcommands = {
+constexpr std::array<AddCommand, 8> kSubcommands = {
     AddQuoteCommand, AddCompareCommand,   AddCurveCommand,  AddBatchCommand,
-    AddCheckCommand, AddBreakEvenCommand, AddWhatIfCommand,
+    AddCheckCommand, AddBreakEvenCommand, AddWhatIfCommand, AddImpactCommand,
 };
 
 struct ErrorText {

@@ -37,5 +37,6 @@ void AddBatchCommand(CLI::App& torve, CommandLine& commandLine);
 void AddCheckCommand(CLI::App& torve, CommandLine& commandLine);
 void AddBreakEvenCommand(CLI::App& torve, CommandLine& commandLine);
 void AddWhatIfCommand(CLI::App& torve, CommandLine& commandLine);
+void AddImpactCommand(CLI::App& torve, CommandLine& commandLine);
 
 }  // namespace torve::cli

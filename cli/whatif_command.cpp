@@ -4,6 +4,7 @@
 
 #include "cli/bill_request.h"
 #include "cli/output_format.h"
+#include "cli/result_json.h"
 #include "cli/subcommands.h"
 #include "cli/whatif_output.h"
 
@@ -24,7 +25,7 @@ int RunWhatIf(const WhatIfOptions& options, CommandLine& commandLine) {
   const WhatIfReport report = WorkOutWhatIf(request, options.stepKw, options.capacitorCost);
   std::string bytes;
   if (options.format == "json") {
-    bytes = WhatIfJson(request, report).dump(2) + "\n";
+    bytes = DocumentText(WhatIfJson(request, report));
   } else if (options.format == "csv") {
     bytes = WhatIfCsv(request, report);
   } else {

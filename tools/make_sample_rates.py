@@ -5,7 +5,11 @@ Only the standard prices below are chosen by hand. The shortcut cells of every
 block and step are derived from them, so that the shortcut method bills the
 same as the standard method up to the per-line rounding of the standard bill.
 
-Usage: tools/make_sample_rates.py [output directory, default data/]
+With --proposed it writes the proposed copy of the family instead (the
+worked rate-change example of `torve impact`): the same files with the few
+prices of PROPOSED_CHANGES changed, into data/proposed/ by default.
+
+Usage: tools/make_sample_rates.py [--proposed] [output directory]
 """
 
 import sys
@@ -62,6 +66,15 @@ ADJUSTMENTS = [
 ]
 CATALOGUE = "FILZR.DAT"
 HEADER = "Effective January 2026"
+
+# The proposed family: Medium's first block dearer by 0.4 cents a kWh and its
+# fourth block cheaper by 0.8 cents, Small's base charge up by $2.50.
+PROPOSED_CHANGES = [
+    (RATES[2], "step_prices", [D("0.1020"), D("0.0930"), D("0.0880")]),
+    (RATES[2], "block_prices", [D("0.0720"), D("0.0610"), D("0.0480")]),
+    (RATES[1], "base_charge", D("17.50")),
+]
+PROPOSED_HEADER = "Proposed January 2027"
 
 
 def number(value):
@@ -152,7 +165,17 @@ def hlf_file():
 
 
 def main():
-    out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "data"
+    global HEADER
+    arguments = sys.argv[1:]
+    data = Path(__file__).resolve().parent.parent / "data"
+    if arguments[:1] == ["--proposed"]:
+        arguments = arguments[1:]
+        data = data / "proposed"
+        HEADER = PROPOSED_HEADER
+        for prices, key, value in PROPOSED_CHANGES:
+            prices[key] = value
+    out = Path(arguments[0]) if arguments else data
+    out.mkdir(parents=True, exist_ok=True)
     files = {}
     for rate in RATES:
         files[RATES[rate]["file"]] = rate_file(rate)
