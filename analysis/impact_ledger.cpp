@@ -19,9 +19,6 @@ std::optional<double> CustomerImpact::ChangePercent() const {
   return static_cast<double>(ChangeCents()) * 100 / static_cast<double>(currentCents);
 }
 
-ImpactLedger::ImpactLedger(bool cheapest, std::vector<std::int16_t> choiceRates)
-    : cheapest_(cheapest), choiceRates_(std::move(choiceRates)) {}
-
 void ImpactLedger::Add(const CustomerMonths& months) {
   decided_ = false;
   // A customer's rows mostly come together: its run goes on over a block's end.
@@ -42,7 +39,7 @@ void ImpactLedger::Add(const CustomerMonths& months) {
   }
   if (!cheapest_) return;
   ChoiceSums& sums = choices_[at];
-  for (std::size_t i = 0; i < choiceRates_.size(); ++i) {
+  for (std::size_t i = 0; i < RATE_METHOD_COUNT; ++i) {
     sums.current[i] += months.choiceCurrentCents[i];
     sums.proposed[i] += months.choiceProposedCents[i];
   }
@@ -57,23 +54,20 @@ std::size_t ImpactLedger::IndexOf(const std::string& name) {
   CustomerImpact& added = customers_.emplace_back();
   added.customer = name;
   rateMasks_.push_back(0);
-  if (cheapest_) {
-    ChoiceSums& sums = choices_.emplace_back();
-    sums.current.assign(choiceRates_.size(), 0);
-    sums.proposed.assign(choiceRates_.size(), 0);
-  }
+  if (cheapest_) choices_.emplace_back();
   // The key points into the deque's element, which stays where it is.
   index_.emplace(added.customer, customers_.size() - 1);
   return customers_.size() - 1;
 }
 
-int ImpactLedger::Cheapest(const std::vector<std::int64_t>& cents, std::uint32_t allowed) {
-  int best = -1;
-  for (std::size_t i = 0; i < cents.size(); ++i) {
-    if ((allowed & (1U << i)) == 0) continue;
-    if (best < 0 || cents[i] < cents[static_cast<std::size_t>(best)]) best = static_cast<int>(i);
+std::optional<RateMethod> ImpactLedger::CheapestOf(
+    const std::array<std::int64_t, RATE_METHOD_COUNT>& cents, std::uint32_t allowed) {
+  Cheapest cheapest;
+  for (std::size_t i = 0; i < RATE_METHOD_COUNT; ++i) {
+    if ((allowed & (1U << i)) != 0) cheapest.Offer(RATE_METHODS[i], cents[i]);
   }
-  return best;
+  if (!cheapest.Found()) return std::nullopt;
+  return cheapest.Choice();
 }
 
 void ImpactLedger::Decide() {
@@ -88,14 +82,14 @@ void ImpactLedger::Decide() {
     }
     if (!cheapest_) continue;
     const ChoiceSums& sums = choices_[at];
-    customer.currentChoice = Cheapest(sums.current, sums.allowed);
-    customer.proposedChoice = Cheapest(sums.proposed, sums.allowed);
-    if (customer.currentChoice < 0) {
+    customer.currentChoice = CheapestOf(sums.current, sums.allowed);
+    customer.proposedChoice = CheapestOf(sums.proposed, sums.allowed);
+    if (!customer.currentChoice) {
       customer.currentCents = sums.rowCheapestCurrent;
       customer.proposedCents = sums.rowCheapestProposed;
     } else {
-      customer.currentCents = sums.current[static_cast<std::size_t>(customer.currentChoice)];
-      customer.proposedCents = sums.proposed[static_cast<std::size_t>(customer.proposedChoice)];
+      customer.currentCents = sums.current[RateMethodIndex(*customer.currentChoice)];
+      customer.proposedCents = sums.proposed[RateMethodIndex(*customer.proposedChoice)];
     }
   }
 }
@@ -125,7 +119,7 @@ std::array<RateRevenue, 5> ImpactLedger::RevenueByRate() {
   }
   for (std::size_t at = 0; at < customers_.size(); ++at) {
     const CustomerImpact& customer = customers_[at];
-    if (customer.currentChoice < 0) {
+    if (!customer.currentChoice) {
       // Each row at its own cheapest, under each family.
       RateRevenue& several = revenue[0];
       several.currentCents += customer.currentCents;
@@ -136,13 +130,11 @@ std::array<RateRevenue, 5> ImpactLedger::RevenueByRate() {
       ++several.proposedCustomers;
       continue;
     }
-    RateRevenue& current = revenue[static_cast<std::size_t>(
-        choiceRates_[static_cast<std::size_t>(customer.currentChoice)])];
+    RateRevenue& current = revenue[static_cast<std::size_t>(customer.currentChoice->rate)];
     current.currentCents += customer.currentCents;
     current.currentRows += customer.rows;
     ++current.currentCustomers;
-    RateRevenue& proposed = revenue[static_cast<std::size_t>(
-        choiceRates_[static_cast<std::size_t>(customer.proposedChoice)])];
+    RateRevenue& proposed = revenue[static_cast<std::size_t>(customer.proposedChoice->rate)];
     proposed.proposedCents += customer.proposedCents;
     proposed.proposedRows += customer.rows;
     ++proposed.proposedCustomers;

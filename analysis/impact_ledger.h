@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/rate_method.h"
+
 namespace torve {
 
 // The sums of a rate: rows (customer-months) billed at it and their totals
@@ -25,10 +27,10 @@ struct CustomerMonths {
   std::string customer;
   std::int64_t rows = 0;
   std::array<RateSums, 5> byRate{};  // rates 1 to 4: each row at its own rate
-  // Each row at every choice of rate and method (the ledger's choice count):
-  // totals per choice, and the choices allowed in every row.
-  std::vector<std::int64_t> choiceCurrentCents;
-  std::vector<std::int64_t> choiceProposedCents;
+  // Each row at every choice of RATE_METHODS its demand allows: totals per
+  // choice, and the choices (bits by position) allowed in every row.
+  std::array<std::int64_t, RATE_METHOD_COUNT> choiceCurrentCents{};
+  std::array<std::int64_t, RATE_METHOD_COUNT> choiceProposedCents{};
   std::uint32_t allowedChoices = ~0U;
   // Each row at its own cheapest choice, for a customer that no one choice
   // fits in every row.
@@ -43,11 +45,11 @@ struct CustomerImpact {
   std::int64_t currentCents = 0;
   std::int64_t proposedCents = 0;
   // The rate of its rows (0 where they name several); under the cheapest
-  // choice, the choice of each family (-1: none fits every row, so each row
-  // took its own cheapest).
+  // choice, the choice of each family (none: no one choice fits every row, so
+  // each row took its own cheapest).
   std::int16_t rate = 0;
-  int currentChoice = -1;
-  int proposedChoice = -1;
+  std::optional<RateMethod> currentChoice;
+  std::optional<RateMethod> proposedChoice;
 
   std::int64_t ChangeCents() const { return proposedCents - currentCents; }
   // None for a current total of 0.
@@ -68,13 +70,11 @@ struct RateRevenue {
 // (memory grows with the customers, not with the rows).
 class ImpactLedger {
  public:
-  // cheapest: each customer at its cheapest of choiceRates.size() choices
-  // (choiceRates: the rate of each choice) under each family, instead of
-  // each row at its own rate.
-  explicit ImpactLedger(bool cheapest = false, std::vector<std::int16_t> choiceRates = {});
+  // cheapest: each customer at its cheapest of RATE_METHODS under each
+  // family, instead of each row at its own rate.
+  explicit ImpactLedger(bool cheapest = false) : cheapest_(cheapest) {}
 
   bool cheapest() const { return cheapest_; }
-  std::size_t ChoiceCount() const { return choiceRates_.size(); }
 
   void Add(const CustomerMonths& months);
 
@@ -86,8 +86,8 @@ class ImpactLedger {
 
  private:
   struct ChoiceSums {
-    std::vector<std::int64_t> current;
-    std::vector<std::int64_t> proposed;
+    std::array<std::int64_t, RATE_METHOD_COUNT> current{};
+    std::array<std::int64_t, RATE_METHOD_COUNT> proposed{};
     std::uint32_t allowed = ~0U;
     std::int64_t rowCheapestCurrent = 0;
     std::int64_t rowCheapestProposed = 0;
@@ -95,10 +95,10 @@ class ImpactLedger {
   // The customer's number, a new one added for a name not met before.
   std::size_t IndexOf(const std::string& name);
   void Decide();
-  static int Cheapest(const std::vector<std::int64_t>& cents, std::uint32_t allowed);
+  static std::optional<RateMethod> CheapestOf(
+      const std::array<std::int64_t, RATE_METHOD_COUNT>& cents, std::uint32_t allowed);
 
   bool cheapest_;
-  std::vector<std::int16_t> choiceRates_;
   std::deque<CustomerImpact> customers_;
   std::vector<std::uint8_t> rateMasks_;  // bit r: a row at rate r
   std::vector<ChoiceSums> choices_;      // under the cheapest choice only

@@ -1,7 +1,7 @@
 #include "analysis/what_if.h"
 
-#include "compare/rate_comparison.h"
 #include "engine/bill_engine.h"
+#include "engine/rate_method.h"
 #include "state/constants.h"
 
 namespace torve {
@@ -98,13 +98,17 @@ std::vector<ShavingRow> PeakShaving(const RateData& rates, const BillInputs& inp
     row.rate = shaved.selectedRate;
     row.cents = PayableCents(rates, shaved, settings);
     row.savingCents = ownCents - row.cents;
-    const RateComparison comparison = CompareRates(rates, shaved, settings, false);
-    const RateOption& cheapest = comparison.options[static_cast<std::size_t>(comparison.cheapest)];
-    row.cheapestRate = cheapest.rate;
-    row.cheapestMethod = cheapest.method;
-    row.cheapestCents = cheapest.payableCents;
-    row.cheapestChanges = !rows.empty() && (rows.back().cheapestRate != row.cheapestRate ||
-                                            rows.back().cheapestMethod != row.cheapestMethod);
+    Cheapest cheapest;
+    for (const RateMethod choice : AllowedRateMethods(shaved.billingDemandKw)) {
+      BillInputs priced = shaved;
+      priced.selectedRate = choice.rate;
+      ProgramSettings pricedSettings = settings;
+      if (choice.rate != RATE_HLF) pricedSettings.calcMethod = choice.method;
+      cheapest.Offer(choice, PayableCents(rates, priced, pricedSettings));
+    }
+    row.cheapest = cheapest.Choice();
+    row.cheapestCents = cheapest.Cents();
+    row.cheapestChanges = !rows.empty() && !(rows.back().cheapest == row.cheapest);
     rows.push_back(row);
     if (demand <= LEAST_BILLING_DEMAND_KW) break;
     demand = demand - stepKw > LEAST_BILLING_DEMAND_KW ? demand - stepKw : LEAST_BILLING_DEMAND_KW;

@@ -6,6 +6,7 @@
 
 #include "analysis/pricing_piece.h"
 #include "analysis/varied_bill.h"
+#include "engine/rate_method.h"
 
 namespace torve {
 
@@ -50,8 +51,7 @@ struct ShavingRow {
   std::int16_t rate = 0;  // the customer's rate, moved into what the demand allows
   std::int64_t cents = 0;
   std::int64_t savingCents = 0;  // the customer's bill less this one
-  std::int16_t cheapestRate = 0;
-  std::int16_t cheapestMethod = 0;  // HLF_OWN_METHOD for HLF
+  RateMethod cheapest;
   std::int64_t cheapestCents = 0;
   bool cheapestChanges = false;  // another cheapest choice than the row above
 };

@@ -17,7 +17,7 @@
 #include "cli/result_json.h"
 #include "cli/subcommands.h"
 #include "compare/bill_curve.h"
-#include "compare/rate_comparison.h"
+#include "engine/rate_method.h"
 #include "platform/dos_files.h"
 #include "platform/runtime_error.h"
 #include "rates/family_check.h"
@@ -26,8 +26,6 @@
 namespace torve::cli {
 
 namespace {
-
-constexpr const char* kTooLarge = "an amount of the bill is too large for the calculation";
 
 struct ImpactOptions {
   BillOptions bill;
@@ -87,8 +85,7 @@ class ImpactRun {
       : options_(options),
         current_(std::move(current)),
         proposed_(std::move(proposed)),
-        choices_(Choices()),
-        ledger_(options.best, ChoiceRates(choices_)) {}
+        ledger_(options.best) {}
 
   int Run(CommandLine& commandLine) {
     BatchSource source(options_.input, options_.inputFormat, commandLine.in);
@@ -112,7 +109,6 @@ class ImpactRun {
     ImpactReport report;
     report.proposedDir = options_.proposedDir;
     report.cheapest = options_.best;
-    report.choices = choices_;
     report.rows = rows;
     report.refusedRows = refused;
     report.customers = &ledger_.Customers();
@@ -140,23 +136,6 @@ class ImpactRun {
   }
 
  private:
-  // Every rate and method, as CompareRates lists them.
-  std::vector<ImpactChoice> Choices() const {
-    std::vector<ImpactChoice> choices;
-    BillInputs any;
-    for (const RateOption& option :
-         CompareRates(current_.family.rates, any, current_.settings, false).options) {
-      choices.push_back({option.rate, option.method});
-    }
-    return choices;
-  }
-
-  static std::vector<std::int16_t> ChoiceRates(const std::vector<ImpactChoice>& choices) {
-    std::vector<std::int16_t> rates;
-    for (const ImpactChoice& choice : choices) rates.push_back(choice.rate);
-    return rates;
-  }
-
   int Jobs() const {
     if (options_.jobs > 0) return options_.jobs;
     const unsigned cores = std::thread::hardware_concurrency();
@@ -180,22 +159,20 @@ class ImpactRun {
     months.customer.assign(customer);
     months.rows = 0;
     months.byRate = {};
-    if (options_.best) {
-      months.choiceCurrentCents.assign(choices_.size(), 0);
-      months.choiceProposedCents.assign(choices_.size(), 0);
-      months.allowedChoices = ~0U;
-      months.rowCheapestCurrentCents = 0;
-      months.rowCheapestProposedCents = 0;
-    }
+    months.choiceCurrentCents = {};
+    months.choiceProposedCents = {};
+    months.allowedChoices = ~0U;
+    months.rowCheapestCurrentCents = 0;
+    months.rowCheapestProposedCents = 0;
     return months;
   }
 
-  // The row's total under one family, at its own rate and method.
-  std::string OwnCents(const BillRequest& family, Scratch& scratch, std::int64_t& cents) const {
+  // The row's total under one family at a rate, under the row's method.
+  std::string OwnCentsAt(const BillRequest& family, std::int16_t rate, Scratch& scratch,
+                         std::int64_t& cents) const {
     RowInputs& taken = scratch.taken;
     taken.settings.fcrRate = family.settings.fcrRate;
-    const std::string why =
-        BillRow(family, taken, taken.inputs.selectedRate, taken.settings.calcMethod, scratch.bill);
+    const std::string why = BillRow(family, taken, rate, taken.settings.calcMethod, scratch.bill);
     if (why.empty()) cents = ShownCents(scratch.bill.payableTotal);
     return why;
   }
@@ -203,12 +180,13 @@ class ImpactRun {
   std::string OwnRow(Scratch& scratch, ImpactBlock& result) const {
     std::int64_t current = 0;
     std::int64_t proposed = 0;
-    std::string why = OwnCents(current_, scratch, current);
-    if (why.empty()) why = OwnCents(proposed_, scratch, proposed);
+    const std::int16_t rate = scratch.taken.inputs.selectedRate;
+    std::string why = OwnCentsAt(current_, rate, scratch, current);
+    if (why.empty()) why = OwnCentsAt(proposed_, rate, scratch, proposed);
     if (!why.empty()) return why;
     CustomerMonths& months = MonthsOf(scratch.row.cells[COLUMN_CUSTOMER], result);
     ++months.rows;
-    RateSums& sums = months.byRate[static_cast<std::size_t>(scratch.taken.inputs.selectedRate)];
+    RateSums& sums = months.byRate[static_cast<std::size_t>(rate)];
     ++sums.rows;
     sums.currentCents += current;
     sums.proposedCents += proposed;
@@ -218,33 +196,35 @@ class ImpactRun {
   // Every choice the row's demand allows, under both families.
   std::string CheapestRow(Scratch& scratch, ImpactBlock& result) const {
     RowInputs& taken = scratch.taken;
-    RateComparison current;
-    RateComparison proposed;
-    try {
-      taken.settings.fcrRate = current_.settings.fcrRate;
-      current = CompareRates(current_.family.rates, taken.inputs, taken.settings, false);
-      taken.settings.fcrRate = proposed_.settings.fcrRate;
-      proposed = CompareRates(proposed_.family.rates, taken.inputs, taken.settings, false);
-    } catch (const RuntimeError& error) {
-      if (error.number() != kErrorOverflow) throw;
-      return kTooLarge;
+    const std::int16_t ownRate = taken.inputs.selectedRate;
+    const std::span<const RateMethod> allowed = AllowedRateMethods(taken.inputs.billingDemandKw);
+    std::array<std::int64_t, RATE_METHOD_COUNT> current{};
+    std::array<std::int64_t, RATE_METHOD_COUNT> proposed{};
+    Cheapest currentCheapest;
+    Cheapest proposedCheapest;
+    std::uint32_t allowedChoices = 0;
+    const std::int16_t method = taken.settings.calcMethod;
+    for (const RateMethod choice : allowed) {
+      const std::size_t i = RateMethodIndex(choice);
+      // Rate 4 keeps the row's method, as the worksheet does.
+      taken.settings.calcMethod = choice.rate == RATE_HLF ? method : choice.method;
+      std::string why = OwnCentsAt(current_, choice.rate, scratch, current[i]);
+      if (why.empty()) why = OwnCentsAt(proposed_, choice.rate, scratch, proposed[i]);
+      if (!why.empty()) return why;
+      currentCheapest.Offer(choice, current[i]);
+      proposedCheapest.Offer(choice, proposed[i]);
+      allowedChoices |= 1U << i;
     }
     CustomerMonths& months = MonthsOf(scratch.row.cells[COLUMN_CUSTOMER], result);
     ++months.rows;
-    std::uint32_t allowed = 0;
-    for (std::size_t i = 0; i < choices_.size(); ++i) {
-      if (!current.options[i].eligible) continue;
-      allowed |= 1U << i;
-      months.choiceCurrentCents[i] += current.options[i].payableCents;
-      months.choiceProposedCents[i] += proposed.options[i].payableCents;
+    for (std::size_t i = 0; i < RATE_METHOD_COUNT; ++i) {
+      months.choiceCurrentCents[i] += current[i];
+      months.choiceProposedCents[i] += proposed[i];
     }
-    months.allowedChoices &= allowed;
-    months.rowCheapestCurrentCents +=
-        current.options[static_cast<std::size_t>(current.cheapest)].payableCents;
-    months.rowCheapestProposedCents +=
-        proposed.options[static_cast<std::size_t>(proposed.cheapest)].payableCents;
-    RateSums& sums = months.byRate[static_cast<std::size_t>(taken.inputs.selectedRate)];
-    ++sums.rows;
+    months.allowedChoices &= allowedChoices;
+    months.rowCheapestCurrentCents += currentCheapest.Cents();
+    months.rowCheapestProposedCents += proposedCheapest.Cents();
+    ++months.byRate[static_cast<std::size_t>(ownRate)].rows;
     return {};
   }
 
@@ -271,7 +251,6 @@ class ImpactRun {
   const ImpactOptions& options_;
   const BillRequest current_;
   const BillRequest proposed_;
-  const std::vector<ImpactChoice> choices_;
   ImpactLedger ledger_;
   const BatchSource* source_ = nullptr;
 };

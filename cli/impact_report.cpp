@@ -4,6 +4,7 @@
 
 #include "cli/csv_writer.h"
 #include "compare/comparison_text.h"
+#include "engine/rate_method.h"
 #include "screen/shown_number.h"
 
 namespace torve::cli {
@@ -75,10 +76,9 @@ std::int64_t Total(const ImpactReport& report, bool proposed) {
   return total;
 }
 
-std::string ChoiceText(const ImpactReport& report, int choice) {
-  if (choice < 0) return "each row's cheapest";
-  const ImpactChoice& c = report.choices[static_cast<std::size_t>(choice)];
-  return RateName(c.rate) + " " + MethodName(c.rate, c.method);
+std::string ChoiceText(const std::optional<RateMethod>& choice) {
+  if (!choice) return "each row's cheapest";
+  return RateName(choice->rate) + " " + std::string(MethodDisplayName(*choice));
 }
 
 const std::string& CustomerName(const ImpactReport& report, std::size_t customer) {
@@ -414,8 +414,7 @@ std::string CustomersCsv(const ImpactReport& report) {
       line.Text(kSeveralRates);
     }
     if (report.cheapest) {
-      line.Text(ChoiceText(report, customer.currentChoice))
-          .Text(ChoiceText(report, customer.proposedChoice));
+      line.Text(ChoiceText(customer.currentChoice)).Text(ChoiceText(customer.proposedChoice));
     } else {
       line.Empty().Empty();
     }

@@ -14,19 +14,11 @@
 
 namespace torve::cli {
 
-// The choices of rate and method a customer may be priced at under --best,
-// in the order CompareRates lists them.
-struct ImpactChoice {
-  std::int16_t rate = 0;
-  std::int16_t method = 0;
-};
-
 // What `torve impact` found: every customer, the distribution of the change
 // over them, the revenue by rate, and the typical bills when asked for.
 struct ImpactReport {
   std::string proposedDir;
   bool cheapest = false;
-  std::vector<ImpactChoice> choices;
   std::int64_t rows = 0;
   std::int64_t refusedRows = 0;
   const std::deque<CustomerImpact>* customers = nullptr;

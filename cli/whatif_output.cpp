@@ -46,8 +46,8 @@ std::string AxisQuantityText(ChangeAxis axis, std::int32_t value) {
   return KwhText(value) + " " + AxisUnit(axis);
 }
 
-std::string ChoiceName(std::int16_t rate, std::int16_t method) {
-  return RateName(rate) + " " + std::string(MethodDisplayName({rate, method}));
+std::string ChoiceName(RateMethod choice) {
+  return RateName(choice.rate) + " " + std::string(MethodDisplayName(choice));
 }
 
 void AppendChangeText(std::string& out, const char* heading, const ChangePoint& point) {
@@ -147,7 +147,7 @@ std::string WhatIfText(const BillRequest& request, const WhatIfReport& report) {
   std::string out = "What if";
   if (!inputs.customerName.empty()) out += ": " + inputs.customerName;
   out += " (family " + request.familyName + ")\n";
-  out += ChoiceName(inputs.selectedRate, request.settings.calcMethod) + ": " +
+  out += ChoiceName(RateMethodOf(inputs.selectedRate, request.settings.calcMethod)) + ": " +
          KwhText(inputs.billingDemandKw) + " kW, " + KwhText(inputs.energyKwh) + " kWh, " +
          inputs.excessReactiveText + " RKVA, tax " + inputs.taxPercentText + " %\n";
   out += Left("Bill", 40) + Right(DollarsText(report.billCents), 14) + "\n\n";
@@ -167,8 +167,7 @@ std::string WhatIfText(const BillRequest& request, const WhatIfReport& report) {
     changes = changes || row.cheapestChanges;
     out += (row.cheapestChanges ? "* " : "  ") + Right(KwhText(row.demandKw) + " kW", 10) + " " +
            Left(RateName(row.rate), 7) + Right(DollarsText(row.cents), 13) +
-           Right(DollarsText(row.savingCents), 13) + "  " +
-           Left(ChoiceName(row.cheapestRate, row.cheapestMethod), 16) +
+           Right(DollarsText(row.savingCents), 13) + "  " + Left(ChoiceName(row.cheapest), 16) +
            Right(DollarsText(row.cheapestCents), 13) + "\n";
   }
   if (changes) out += "* the cheapest rate changes from the row above\n";
@@ -201,9 +200,9 @@ Json WhatIfJson(const BillRequest& request, const WhatIfReport& report) {
     item["rate_name"] = RateName(row.rate);
     item["total"] = CentsNumber(row.cents);
     item["saving"] = CentsNumber(row.savingCents);
-    item["cheapest_rate"] = row.cheapestRate;
-    item["cheapest_rate_name"] = RateName(row.cheapestRate);
-    item["cheapest_method"] = MethodKey({row.cheapestRate, row.cheapestMethod});
+    item["cheapest_rate"] = row.cheapest.rate;
+    item["cheapest_rate_name"] = RateName(row.cheapest.rate);
+    item["cheapest_method"] = MethodKey(row.cheapest);
     item["cheapest_total"] = CentsNumber(row.cheapestCents);
     item["cheapest_changes"] = row.cheapestChanges;
     shaving.push_back(std::move(item));
@@ -258,8 +257,7 @@ std::string WhatIfCsv(const BillRequest& request, const WhatIfReport& report) {
     }
   }
   for (const ShavingRow& row : report.shaving) {
-    std::string note = "cheapest " + ChoiceName(row.cheapestRate, row.cheapestMethod) + " " +
-                       CentsText(row.cheapestCents);
+    std::string note = "cheapest " + ChoiceName(row.cheapest) + " " + CentsText(row.cheapestCents);
     if (row.cheapestChanges) note += " (changes)";
     AppendCsvBill(out, request,
                   priced("shaving", WithDemand(base, row.demandKw), report.billCents, note));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "state/constants.h"
+
 namespace torve {
 namespace {
 
@@ -106,32 +108,42 @@ TEST(ImpactLedger, CustomersGatherTheirRunsInFirstSeenOrder) {
 }
 
 TEST(ImpactLedger, CheapestIsAmongTheChoicesEveryRowAllows) {
-  // Two choices: rate 1 and rate 2.
-  ImpactLedger ledger(true, {1, 2});
-  const auto months = [](std::vector<std::int64_t> current, std::vector<std::int64_t> proposed,
+  ImpactLedger ledger(true);
+  // Small standard (position 0) and Small shortcut (1) priced; shortcut cheaper now.
+  const auto months = [](std::int64_t standard, std::int64_t shortcut,
+                         std::int64_t proposedStandard, std::int64_t proposedShortcut,
                          std::uint32_t allowed) {
     CustomerMonths run;
     run.customer = "X";
     run.rows = 1;
-    run.choiceCurrentCents = std::move(current);
-    run.choiceProposedCents = std::move(proposed);
+    run.byRate[RATE_SMALL].rows = 1;
+    run.choiceCurrentCents[0] = standard;
+    run.choiceCurrentCents[1] = shortcut;
+    run.choiceProposedCents[0] = proposedStandard;
+    run.choiceProposedCents[1] = proposedShortcut;
     run.allowedChoices = allowed;
     run.rowCheapestCurrentCents = 1;
     run.rowCheapestProposedCents = 2;
     return run;
   };
-  ledger.Add(months({100, 90}, {100, 120}, 0b11));
-  ledger.Add(months({100, 90}, {100, 120}, 0b11));
+  constexpr RateMethod kSmallStandard = RATE_METHODS[0];
+  constexpr RateMethod kSmallShortcut = RATE_METHODS[1];
+  ledger.Add(months(100, 90, 100, 120, 0b11));
+  ledger.Add(months(100, 90, 100, 120, 0b11));
   const CustomerImpact& customer = ledger.Customers().front();
-  EXPECT_EQ(customer.currentChoice, 1);
-  EXPECT_EQ(customer.proposedChoice, 0);
+  EXPECT_EQ(customer.currentChoice, kSmallShortcut);
+  EXPECT_EQ(customer.proposedChoice, kSmallStandard);
   EXPECT_EQ(customer.currentCents, 180);
   EXPECT_EQ(customer.proposedCents, 200);
-  // A row that allows only the first: no choice fits every row but the
-  // first, which now fits all three.
-  ledger.Add(months({50, 0}, {60, 0}, 0b01));
-  EXPECT_EQ(ledger.Customers().front().currentChoice, 0);
+  // A row that allows only the standard method: the one choice every row allows.
+  ledger.Add(months(50, 0, 60, 0, 0b01));
+  EXPECT_EQ(ledger.Customers().front().currentChoice, kSmallStandard);
   EXPECT_EQ(ledger.Customers().front().currentCents, 250);
+  // A row that allows neither: each row at its own cheapest.
+  ledger.Add(months(0, 0, 0, 0, 0b100));
+  EXPECT_FALSE(ledger.Customers().front().currentChoice);
+  EXPECT_EQ(ledger.Customers().front().currentCents, 4);
+  EXPECT_EQ(ledger.RevenueByRate()[0].currentCustomers, 1);
 }
 
 }  // namespace

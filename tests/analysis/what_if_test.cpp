@@ -169,9 +169,7 @@ TEST(WhatIf, ShavingRunsDownToTheLeastDemandAndMarksTheCheapestChanging) {
     const BillInputs shaved = WithDemand(inputs, rows[i].demandKw);
     EXPECT_EQ(rows[i].rate, shaved.selectedRate);
     EXPECT_EQ(rows[i].savingCents, own - PayableCents(family.rates(), shaved, settings));
-    EXPECT_EQ(rows[i].cheapestChanges,
-              i > 0 && (rows[i].cheapestRate != rows[i - 1].cheapestRate ||
-                        rows[i].cheapestMethod != rows[i - 1].cheapestMethod));
+    EXPECT_EQ(rows[i].cheapestChanges, i > 0 && !(rows[i].cheapest == rows[i - 1].cheapest));
   }
   // 10 kW allows only Small: the cheapest is no longer Medium's.
   EXPECT_EQ(rows[3].rate, RATE_SMALL);
