@@ -14,6 +14,7 @@
 #include "platform/spooler_printer_ports.h"
 #include "platform/standard_streams.h"
 #include "platform/video_memory.h"
+#include "server/serve_command.h"
 #include "state/program.h"
 
 int main(int argc, char** argv) {
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
     // The last resort: every failure has its own message and status below
     // this, so nothing is meant to reach it.
     try {
-      return cli::RunCommandLine(argc, argv, std::cin, std::cout, std::cerr);
+      return cli::RunCommandLine(argc, argv, std::cin, std::cout, std::cerr,
+                                 {server::AddServeCommand});
     } catch (const std::exception& error) {
       std::fprintf(stderr, "torve: %s\n", error.what());
     } catch (...) {

@@ -44,14 +44,14 @@ constexpr ErrorText kErrorTexts[] = {
     {kErrorPathNotFound, "path not found"},
 };
 
+}  // namespace
+
 std::string ErrorMessage(int number) {
   for (const ErrorText& text : kErrorTexts) {
     if (text.number == number) return text.text;
   }
   return "run-time error " + std::to_string(number);
 }
-
-}  // namespace
 
 void RequireListable(const DosFileSystem& files) {
   const std::string problem = files.ListingProblem();
@@ -94,7 +94,7 @@ void CommandLine::Run(const char* subcommand, const std::function<int()>& work) 
 }
 
 int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ostream& out,
-                   std::ostream& err) {
+                   std::ostream& err, std::initializer_list<AddSubcommand> more) {
   CLI::App torve{
       "The ZR Family Calculator: one month's electricity bill under a rate family.\n"
       "Without arguments torve runs the worksheet in the terminal.",
@@ -103,6 +103,7 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
   torve.require_subcommand(1);
   CommandLine commandLine{in, out, err};
   for (const AddCommand add : kSubcommands) add(torve, commandLine);
+  for (const AddSubcommand add : more) add(torve, commandLine);
   int status = EXIT_DONE;
   try {
     torve.parse(argc, argv);

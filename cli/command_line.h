@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -8,12 +9,24 @@ namespace torve {
 class DosFileSystem;
 }
 
+namespace CLI {
+class App;
+}
+
 namespace torve::cli {
 
+struct CommandLine;
+// Adds a subcommand of a front end beside the command line (torve serve).
+using AddSubcommand = void (*)(CLI::App&, CommandLine&);
+
 // torve with arguments: parses them, runs the subcommand they name and returns
-// its exit status. Results go to out, messages to err.
+// its exit status. Results go to out, messages to err; more adds subcommands
+// beside the command line's own.
 int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ostream& out,
-                   std::ostream& err);
+                   std::ostream& err, std::initializer_list<AddSubcommand> more = {});
+
+// The message of a run-time error a subcommand meets: "a file was not found".
+std::string ErrorMessage(int number);
 
 // A request the command line refuses: exit status 2 with its message.
 class UsageError : public std::runtime_error {
