@@ -35,7 +35,8 @@ std::string ReadTokenFile(const std::string& path) {
   }
   const std::size_t first = line.find_first_not_of(" \t\r");
   const std::size_t last = line.find_last_not_of(" \t\r");
-  if (first == std::string::npos) throw cli::UsageError("--token-file " + path + ": no token in it");
+  if (first == std::string::npos)
+    throw cli::UsageError("--token-file " + path + ": no token in it");
   return line.substr(first, last - first + 1);
 }
 

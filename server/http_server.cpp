@@ -89,8 +89,7 @@ class HttpServer::State::Session : public std::enable_shared_from_this<Session> 
     server_->Enter(this, shared_from_this());
     net::dispatch(stream_.get_executor(), [self = shared_from_this(), overCap] {
       if (overCap) {
-        self->Refuse(http::status::service_unavailable, "the server has too many connections",
-                     11);
+        self->Refuse(http::status::service_unavailable, "the server has too many connections", 11);
       } else {
         self->ReadHeader();
       }
@@ -110,7 +109,8 @@ class HttpServer::State::Session : public std::enable_shared_from_this<Session> 
     if (server_->Stopping()) return Close();
     busy_ = false;
     parser_.emplace();
-    parser_->header_limit(static_cast<std::uint32_t>(server_->service_.config().limits.headerBytes));
+    parser_->header_limit(
+        static_cast<std::uint32_t>(server_->service_.config().limits.headerBytes));
     parser_->body_limit(server_->service_.config().limits.bodyBytes);
     stream_.expires_after(server_->config_.readTimeout);
     http::async_read_header(
@@ -126,7 +126,8 @@ class HttpServer::State::Session : public std::enable_shared_from_this<Session> 
     const std::size_t limit = server_->service_.BodyLimit(request.target());
     if (parser_->content_length() && *parser_->content_length() > limit) {
       return Refuse(http::status::payload_too_large,
-                    "the body is larger than " + std::to_string(limit) + " bytes", request.version());
+                    "the body is larger than " + std::to_string(limit) + " bytes",
+                    request.version());
     }
     parser_->body_limit(limit);
     if (beast::iequals(request[http::field::expect], "100-continue")) {
@@ -196,11 +197,10 @@ class HttpServer::State::Session : public std::enable_shared_from_this<Session> 
 
   void Write(std::string method, std::string target) {
     stream_.expires_after(server_->config_.writeTimeout);
-    http::async_write(stream_, response_,
-                      [self = shared_from_this(), method = std::move(method),
-                       target = std::move(target)](beast::error_code ec, std::size_t bytes) {
-                        self->OnWrite(ec, bytes, method, target);
-                      });
+    http::async_write(
+        stream_, response_,
+        [self = shared_from_this(), method = std::move(method), target = std::move(target)](
+            beast::error_code ec, std::size_t bytes) { self->OnWrite(ec, bytes, method, target); });
   }
 
   void OnWrite(beast::error_code ec, std::size_t bytes, const std::string& method,
@@ -249,8 +249,8 @@ void HttpServer::State::Listen() {
 }
 
 void HttpServer::State::Accept() {
-  acceptor_.async_accept(net::make_strand(ioc_), [self = shared_from_this()](
-                                                     beast::error_code ec, tcp::socket socket) {
+  acceptor_.async_accept(net::make_strand(ioc_), [self = shared_from_this()](beast::error_code ec,
+                                                                             tcp::socket socket) {
     if (self->Stopping()) return;
     if (!ec) {
       beast::error_code ignored;

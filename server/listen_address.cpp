@@ -19,7 +19,8 @@ ListenAddress ParseListenAddress(std::string_view text) {
     host = host.substr(1, host.size() - 2);
   }
   unsigned port = 0;
-  const auto [end, error] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
+  const auto [end, error] =
+      std::from_chars(portText.data(), portText.data() + portText.size(), port);
   if (portText.empty() || error != std::errc() || end != portText.data() + portText.size() ||
       port > 65535) {
     refuse("a port from 0 to 65535 was expected");

@@ -19,10 +19,14 @@ struct MemberUse {
   bool curve;
   bool Takes(OptionSet set) const {
     switch (set) {
-      case OptionSet::kQuote: return quote;
-      case OptionSet::kCompare: return compare;
-      case OptionSet::kBreakEven: return breakEven;
-      case OptionSet::kCurve: return curve;
+      case OptionSet::kQuote:
+        return quote;
+      case OptionSet::kCompare:
+        return compare;
+      case OptionSet::kBreakEven:
+        return breakEven;
+      case OptionSet::kCurve:
+        return curve;
     }
     return false;
   }
@@ -103,32 +107,47 @@ std::vector<std::string> Rates(const Json& value) {
     for (const Json& rate : value) rates.push_back(Text("rates", rate));
     return rates;
   }
-  throw cli::UsageError("rates '" + value.dump() + "': two rates were expected, as in [\"m\", \"l\"]");
+  throw cli::UsageError("rates '" + value.dump() +
+                        "': two rates were expected, as in [\"m\", \"l\"]");
 }
 
 void Take(const Member& member, const Json& value, RequestOptions& options) {
   cli::BillOptions& bill = options.bill;
   const std::string_view name = member.name;
-  if (name == "demand") bill.demand = NumberText(name, value);
-  else if (name == "energy") bill.energy = NumberText(name, value);
-  else if (name == "rkva") bill.rkva = NumberText(name, value);
-  else if (name == "tax") bill.tax = NumberText(name, value);
-  else if (name == "hours") bill.hours = NumberText(name, value);
-  else if (name == "fuel_rate") bill.fuelRate = NumberText(name, value);
-  else if (name == "customer") bill.customer = Text(name, value);
-  else if (name == "rate") bill.rate = Text(name, value);
-  else if (name == "method") bill.method = Text(name, value);
-  else if (name == "rates") options.rates = Rates(value);
-  else if (name == "width") options.picture.width = Side(name, value);
-  else if (name == "height") options.picture.height = Side(name, value);
-  else if (name == "period") options.pdf.servicePeriod = Text(name, value);
+  if (name == "demand")
+    bill.demand = NumberText(name, value);
+  else if (name == "energy")
+    bill.energy = NumberText(name, value);
+  else if (name == "rkva")
+    bill.rkva = NumberText(name, value);
+  else if (name == "tax")
+    bill.tax = NumberText(name, value);
+  else if (name == "hours")
+    bill.hours = NumberText(name, value);
+  else if (name == "fuel_rate")
+    bill.fuelRate = NumberText(name, value);
+  else if (name == "customer")
+    bill.customer = Text(name, value);
+  else if (name == "rate")
+    bill.rate = Text(name, value);
+  else if (name == "method")
+    bill.method = Text(name, value);
+  else if (name == "rates")
+    options.rates = Rates(value);
+  else if (name == "width")
+    options.picture.width = Side(name, value);
+  else if (name == "height")
+    options.picture.height = Side(name, value);
+  else if (name == "period")
+    options.pdf.servicePeriod = Text(name, value);
   else if (name == "paper") {
     options.pdf.paper = Text(name, value);
     if (options.pdf.paper != "a4" && options.pdf.paper != "letter") {
       throw cli::UsageError("paper '" + options.pdf.paper + "': a4 or letter was expected");
     }
   } else if (name == "map") {
-    if (!value.is_boolean()) throw cli::UsageError("map '" + value.dump() + "': true or false was expected");
+    if (!value.is_boolean())
+      throw cli::UsageError("map '" + value.dump() + "': true or false was expected");
     options.map = value.get<bool>();
   }
 }

@@ -82,12 +82,14 @@ void AddServeCommand(CLI::App& torve, cli::CommandLine& commandLine) {
                     "for an address that is not loopback)");
   serve->add_option("--cors", options->cors,
                     "Origin allowed to call the API from a browser (default none)");
-  serve->add_option("--read-timeout", options->readTimeout,
-                    "Seconds a client has to send a whole request")
+  serve
+      ->add_option("--read-timeout", options->readTimeout,
+                   "Seconds a client has to send a whole request")
       ->check(CLI::Range(0.01, 3600.0))
       ->capture_default_str();
-  serve->add_option("--write-timeout", options->writeTimeout,
-                    "Seconds a client has to take a whole response")
+  serve
+      ->add_option("--write-timeout", options->writeTimeout,
+                   "Seconds a client has to take a whole response")
       ->check(CLI::Range(0.01, 3600.0))
       ->capture_default_str();
   serve->add_option("--max-connections", options->maxConnections, "Connections served at once")

@@ -45,6 +45,7 @@ struct Answer {
   http::status status = http::status::ok;
   std::string_view mediaType = MEDIA_JSON;
   std::string body;
+  bool chunked = false;  // sent in chunks, as rows are
 };
 
 Answer JsonAnswer(const Json& document) {
@@ -95,7 +96,8 @@ std::string ChosenFormat(const Request& request, std::initializer_list<FormatMed
     throw Problem{http::status::bad_request,
                   "format '" + asked + "': one of " + names + " was expected"};
   }
-  const std::optional<std::string_view> accepted = AcceptedFormat(request[http::field::accept], formats);
+  const std::optional<std::string_view> accepted =
+      AcceptedFormat(request[http::field::accept], formats);
   if (!accepted) {
     throw Problem{http::status::not_acceptable,
                   "none of the media types in Accept is made here: '" +
@@ -129,8 +131,8 @@ class Handlers {
       item["demand_kw_from"] = range.fromKw;
       item["demand_kw_to"] =
           range.toKw == std::numeric_limits<std::int32_t>::max() ? Json() : Json(range.toKw);
-      item["methods"] = rate == RATE_HLF ? Json::array({"hlf"})
-                                         : Json::array({"standard", "shortcut"});
+      item["methods"] =
+          rate == RATE_HLF ? Json::array({"hlf"}) : Json::array({"standard", "shortcut"});
       list.push_back(item);
     }
     Json json;
@@ -165,8 +167,8 @@ class Handlers {
   }
 
   Answer Curve(const Request& request) const {
-    const std::string format = ChosenFormat(
-        request, {{"json", MEDIA_JSON}, {"svg", MEDIA_SVG}, {"png", MEDIA_PNG}});
+    const std::string format =
+        ChosenFormat(request, {{"json", MEDIA_JSON}, {"svg", MEDIA_SVG}, {"png", MEDIA_PNG}});
     const RequestOptions options = TakeRequestOptions(BodyObject(request), OptionSet::kCurve);
     const cli::BillRequest bill = Resolve(options);
     if (format == "json") return JsonAnswer(cli::CurveDocument(bill));
@@ -182,9 +184,9 @@ class Handlers {
     } else if (IsMediaType(type, MEDIA_JSON_LINES) || IsMediaType(type, MEDIA_JSON_LINES_OTHER)) {
       inputFormat = "jsonl";
     } else {
-      throw Problem{http::status::unsupported_media_type,
-                    "the rows must be text/csv or application/x-ndjson, not '" +
-                        std::string(type) + "'"};
+      throw Problem{
+          http::status::unsupported_media_type,
+          "the rows must be text/csv or application/x-ndjson, not '" + std::string(type) + "'"};
     }
     std::string format = QueryValue(request.target(), "format");
     if (format.empty()) {
@@ -196,21 +198,29 @@ class Handlers {
                    .value_or(inputFormat);
     }
     if (format != "csv" && format != "jsonl") {
-      throw Problem{http::status::bad_request, "format '" + format + "': csv or jsonl was expected"};
+      throw Problem{http::status::bad_request,
+                    "format '" + format + "': csv or jsonl was expected"};
     }
     const std::string& body = request.body();
     const auto rows = static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n'));
     if (rows > service_.config().limits.batchRows + 1) {
-      throw Problem{http::status::payload_too_large,
-                    "a batch takes at most " + std::to_string(service_.config().limits.batchRows) +
-                        " rows"};
+      throw Problem{
+          http::status::payload_too_large,
+          "a batch takes at most " + std::to_string(service_.config().limits.batchRows) + " rows"};
     }
-    std::vector<std::string> args = {"torve", "batch", "-",
-                                      "--dir", service_.config().dir,
-                                      "--family", family_->familyName,
-                                      "--format", format,
-                                      "--input-format", inputFormat,
-                                      "--jobs", std::to_string(service_.config().batchJobs)};
+    std::vector<std::string> args = {"torve",
+                                     "batch",
+                                     "-",
+                                     "--dir",
+                                     service_.config().dir,
+                                     "--family",
+                                     family_->familyName,
+                                     "--format",
+                                     format,
+                                     "--input-format",
+                                     inputFormat,
+                                     "--jobs",
+                                     std::to_string(service_.config().batchJobs)};
     if (QueryFlag(request.target(), "compare")) args.emplace_back("--compare");
     if (QueryFlag(request.target(), "summary")) args.emplace_back("--summary");
     std::vector<const char*> argv;
@@ -225,7 +235,8 @@ class Handlers {
                                                   : http::status::internal_server_error,
                     LastMessage(err.str())};
     }
-    return {http::status::ok, format == "csv" ? MEDIA_CSV : MEDIA_JSON_LINES, std::move(out).str()};
+    return {http::status::ok, format == "csv" ? MEDIA_CSV : MEDIA_JSON_LINES, std::move(out).str(),
+            true};
   }
 
  private:
@@ -300,8 +311,7 @@ Answer Route(const Service& service, const Request& request, std::string& allowe
     if (path != route.path) continue;
     if (request.method() != route.method) {
       allowed = std::string(http::to_string(route.method));
-      throw Problem{http::status::method_not_allowed,
-                    std::string(path) + " takes " + allowed};
+      throw Problem{http::status::method_not_allowed, std::string(path) + " takes " + allowed};
     }
     const Handlers handlers(service, service.Family());
     return route.handler(handlers, request);
@@ -387,6 +397,10 @@ Response Service::Handle(const Request& request) const {
     response.result(answer.status);
     response.set(http::field::content_type, answer.mediaType);
     response.body() = std::move(answer.body);
+    if (answer.chunked) {
+      response.chunked(true);
+      return response;
+    }
   } catch (const Problem& problem) {
     if (!allowed.empty()) response.set(http::field::allow, allowed);
     response.result(problem.status);

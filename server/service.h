@@ -19,7 +19,7 @@ using Response = http::response<http::string_body>;
 // The limits of one request, with their documented defaults.
 struct ServiceLimits {
   std::size_t headerBytes = 8 * 1024;
-  std::size_t bodyBytes = 1024 * 1024;           // a quote, a comparison, ...
+  std::size_t bodyBytes = 1024 * 1024;            // a quote, a comparison, ...
   std::size_t batchBodyBytes = 64 * 1024 * 1024;  // /v1/batch
   std::size_t batchRows = 1'000'000;
 };
