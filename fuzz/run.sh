@@ -17,15 +17,24 @@ mkdir -p "$objects"
 # Every project source a target may need, compiled once into one archive; each
 # target takes from it only what it uses. The ncurses terminal and main() stay out.
 common_sources=()
-for folder in platform screen ui rates engine billing help options print; do
+for folder in platform screen ui rates engine billing help options print compare chart cli server; do
   for source in "$root/$folder"/*.cpp; do
     case "$(basename "$source")" in ncurses_terminal*) continue ;; esac
     common_sources+=("$source")
   done
 done
+# The pictures' loader (not their drawing, which needs cairo), and the server's
+# web files as the build embeds them.
+common_sources+=("$root/pictures/picture_module.cpp" "$root/pictures/picture_names.cpp")
+mkdir -p "$out/generated"
+web_files="$(ls "$root"/server/web/* | paste -sd, -)"
+cmake -DOUTPUT="$out/generated/server_web_files.cpp" -DFILES="$web_files" \
+  -P "$root/server/embed_files.cmake"
+common_sources+=("$out/generated/server_web_files.cpp")
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -I"$root"
        -fno-sanitize-recover=all
-       -D_GLIBCXX_ASSERTIONS -Wall -Wextra -Werror -ffp-contract=off)
+       -D_GLIBCXX_ASSERTIONS -Wall -Wextra -Werror -ffp-contract=off
+       -DTORVE_PICTURES_MODULE='"libtorve_pictures.so"')
 sanitizers=address,undefined
 
 # An object is rebuilt when it is older than its source or any header it includes.
@@ -44,6 +53,7 @@ build_library() {
   local archived=()
   for source in "${common_sources[@]}"; do
     object="$objects/$(basename "$(dirname "$source")")_$(basename "$source" .cpp).o"
+    [[ "$source" == "$out"/* ]] && object="$objects/generated_$(basename "$source" .cpp).o"
     archived+=("$object")
     stale "$object" || continue
     echo "== compiling ${source#"$root"/}"
@@ -59,6 +69,7 @@ build_library() {
 max_length() {
   case "$1" in
     data_file_fuzz) echo 4096 ;;  # a catalogue and seven files
+    serve_request_fuzz) echo 2048 ;;  # a request with a small body
     defaults_fuzz) echo 1024 ;;
     *) echo 512 ;;
   esac
@@ -77,7 +88,7 @@ build_library
 for name in "${targets[@]}"; do
   echo "== $name: building"
   clang++ "${flags[@]}" -fsanitize=fuzzer,$sanitizers "$root/fuzz/$name.cpp" \
-    "$out/libtorve_fuzz.a" -o "$out/$name"
+    "$out/libtorve_fuzz.a" -ldl -pthread -o "$out/$name"
 done
 flock -u 9
 

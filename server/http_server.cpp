@@ -1,5 +1,6 @@
 #include "server/http_server.h"
 
+#include <algorithm>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -111,7 +112,10 @@ class HttpServer::State::Session : public std::enable_shared_from_this<Session> 
     parser_.emplace();
     parser_->header_limit(
         static_cast<std::uint32_t>(server_->service_.config().limits.headerBytes));
-    parser_->body_limit(server_->service_.config().limits.bodyBytes);
+    // The body's own limit is set once the target is known.
+    const ServiceLimits& limits = server_->service_.config().limits;
+    parser_->body_limit(std::max(limits.bodyBytes, limits.batchBodyBytes));
+    started_ = std::chrono::steady_clock::now();
     stream_.expires_after(server_->config_.readTimeout);
     http::async_read_header(
         stream_, buffer_, *parser_,
@@ -121,7 +125,6 @@ class HttpServer::State::Session : public std::enable_shared_from_this<Session> 
   void OnHeader(beast::error_code ec) {
     if (ec) return OnReadError(ec);
     busy_ = true;
-    started_ = std::chrono::steady_clock::now();
     const Request& request = parser_->get();
     const std::size_t limit = server_->service_.BodyLimit(request.target());
     if (parser_->content_length() && *parser_->content_length() > limit) {
@@ -161,10 +164,17 @@ class HttpServer::State::Session : public std::enable_shared_from_this<Session> 
                         " bytes",
                     parser_->get().version());
     }
-    // A connection that sent nothing of a next request just ends.
+    // A connection that sent nothing of a next request just ends; one that
+    // did not send its request in time is closed (the stream closes on its
+    // timeout), and the log says so.
     const bool nothingRead = !parser_->got_some() && buffer_.size() == 0;
     if (ec == beast::error::timeout && !nothingRead) {
-      return Refuse(http::status::request_timeout, "the request was not sent in time", 11);
+      const bool header = parser_->is_header_done();
+      server_->log_.Request(peer_, header ? std::string(parser_->get().method_string()) : "-",
+                            header ? std::string(parser_->get().target()) : "-",
+                            static_cast<unsigned>(http::status::request_timeout), 0,
+                            std::chrono::steady_clock::now() - started_, "read timeout");
+      return Close();
     }
     if (ec == http::error::end_of_stream || ec == net::error::operation_aborted ||
         ec == beast::error::timeout || nothingRead || ec == net::error::connection_reset ||
