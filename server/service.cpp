@@ -14,6 +14,7 @@
 #include "cli/result_json.h"
 #include "cli/subcommands.h"
 #include "engine/rate_eligibility.h"
+#include "engine/rate_method.h"
 #include "platform/runtime_error.h"
 #include "platform/shared_library.h"
 #include "server/bearer_token.h"
@@ -138,7 +139,7 @@ class Handlers {
     Json json;
     json["schema_version"] = cli::SCHEMA_VERSION;
     json["family"] = family_->familyName;
-    json["default_method"] = cli::MethodName(RATE_SMALL, family_->calcMethod);
+    json["default_method"] = std::string(MethodKey(RateMethodOf(RATE_SMALL, family_->calcMethod)));
     json["fuel_name"] = family_->family.fcrName;
     json["fuel_rate"] = family_->family.fcrRate;
     json["rate_adjustment_name"] = rates.rateAdjName;
