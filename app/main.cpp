@@ -20,6 +20,7 @@
 int main(int argc, char** argv) {
   using namespace torve;
   StandInForClosedStandardStreams();
+  FailWritesPastTheFileSizeLimit();
   // With arguments torve is the command line; without, the worksheet.
   if (argc > 1) {
     // The last resort: every failure has its own message and status below

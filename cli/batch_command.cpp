@@ -1,8 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <array>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -17,6 +15,7 @@
 #include "cli/command_line.h"
 #include "cli/ordered_pipeline.h"
 #include "cli/output_format.h"
+#include "cli/output_sink.h"
 #include "cli/record_reader.h"
 #include "cli/subcommands.h"
 #include "compare/bill_curve.h"
@@ -30,11 +29,6 @@ constexpr const char* kCsvFormat = "csv";
 constexpr const char* kJsonLinesFormat = "jsonl";
 constexpr int kMostJobs = 1024;
 
-// What the system says of a failure (errno), after a colon, or nothing.
-std::string ErrnoText(int error) {
-  return error == 0 ? std::string() : std::string(": ") + std::strerror(error);
-}
-
 struct BatchOptions {
   BillOptions bill;
   std::string input = BatchSource::kStandardInput;
@@ -43,6 +37,7 @@ struct BatchOptions {
   bool compare = false;
   bool summary = false;
   int jobs = 1;
+  std::string output;
 };
 
 // What a block of rows comes to.
@@ -74,18 +69,20 @@ class BatchRun {
 
  private:
   int Run(BatchSource& blocks, CommandLine& commandLine) {
+    // A run that ends before Finish leaves a file named by -o as it was.
+    OutputSink sink(options_.output, commandLine.out);
     if (!jsonOut_) {
       if (options_.summary) {
-        Write(commandLine.out, CustomerSummaries::CsvHeader());
+        sink.Write(CustomerSummaries::CsvHeader());
       } else {
-        Write(commandLine.out, options_.compare ? BatchCompareCsvHeader() : BatchCsvHeader());
+        sink.Write(options_.compare ? BatchCompareCsvHeader() : BatchCsvHeader());
       }
     }
     std::int64_t refused = 0;
     OrderedPipeline<BlockResult> pipeline(
         Jobs(), [this](RecordBlock& block, BlockResult& result) { Process(block, result); },
         [&](BlockResult& result) {
-          Write(commandLine.out, result.out);
+          sink.Write(result.out);
           commandLine.err << result.messages;
           refused += result.refused;
           for (const RowTotals& totals : result.totals) {
@@ -103,19 +100,12 @@ class BatchRun {
       } else {
         summaries_.AppendCsv(out);
       }
-      Write(commandLine.out, out);
+      sink.Write(out);
     }
+    sink.Finish();
     return refused > 0 ? EXIT_SOME_ROWS_REFUSED : EXIT_DONE;
   }
 
-  // Rows out, flushed (as writing a message to a stderr tied to the output
-  // would flush them anyway); the first write that fails ends the run.
-  static void Write(std::ostream& out, std::string_view text) {
-    errno = 0;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) throw FailureError("the output cannot be written" + ErrnoText(errno));
-  }
   int Jobs() const {
     if (options_.jobs > 0) return options_.jobs;
     const unsigned cores = std::thread::hardware_concurrency();
@@ -290,6 +280,7 @@ void AddBatchCommand(CLI::App& torve, CommandLine& commandLine) {
       ->add_flag("--summary", options->summary,
                  "One row per customer: totals under each rate and method, the best, the saving")
       ->excludes(compare);
+  AddOutputOption(*batch, options->output);
   batch->add_option("-j,--jobs", options->jobs, "Threads (0: one per core); the order stays")
       ->check(JobsInRange())
       ->capture_default_str();

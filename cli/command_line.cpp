@@ -36,6 +36,7 @@ constexpr ErrorText kErrorTexts[] = {
     {kErrorBadFileName, "bad file name"},
     {kErrorBadFileNameOrNumber, "bad file name"},
     {kErrorDiskFull, "disk full"},
+    {kErrorDeviceTimeout, "device timeout: nothing opened it for reading in time"},
     {kErrorTooManyFiles, "too many files"},
     {kErrorPermissionDenied, "permission denied"},
     {kErrorDiskNotReady, "disk not ready"},

@@ -1,13 +1,11 @@
 #include "cli/output_format.h"
 
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <ostream>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/output_sink.h"
 
 namespace torve::cli {
 
@@ -25,16 +23,9 @@ void AddOutputOption(CLI::App& command, std::string& path) {
 }
 
 void WriteOutput(const std::string& path, const std::string& bytes, std::ostream& out) {
-  if (path.empty() || path == "-") {
-    out << bytes;
-    out.flush();
-    if (!out) throw FailureError("cannot write the output");
-    return;
-  }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (file) file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (file) file.close();
-  if (!file) throw FailureError(path + ": " + std::strerror(errno));
+  OutputSink sink(path, out);
+  sink.Write(bytes);
+  sink.Finish();
 }
 
 }  // namespace torve::cli

@@ -17,8 +17,9 @@ void AddFormatOption(CLI::App& command, std::string& format,
 // -o FILE: where the output goes, stdout when empty or "-".
 void AddOutputOption(CLI::App& command, std::string& path);
 
-// Writes the output whole to the file the option names, or to out. A file
-// that cannot be written raises FailureError.
+// Writes the output whole to the file the option names (through an
+// OutputSink: the old file stays whole unless the new one is complete), or to
+// out. Raises FailureError or the run-time error naming the file.
 void WriteOutput(const std::string& path, const std::string& bytes, std::ostream& out);
 
 }  // namespace torve::cli

@@ -8,16 +8,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <random>
 
 #include "platform/ascii_text.h"
+#include "platform/file_writing.h"
 #include "platform/runtime_error.h"
 
 namespace torve {
 
 namespace fs = std::filesystem;
+using namespace file_writing;
 
 namespace {
 
@@ -58,14 +58,6 @@ bool IsRegularFile(const fs::path& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Raises 76 when a directory on the way to `path` does not exist, else 53.
-[[noreturn]] void RaiseNotFound(const fs::path& path) {
-  std::error_code error;
-  const fs::path parent = path.parent_path();
-  if (!parent.empty() && !fs::is_directory(parent, error)) throw RuntimeError(kErrorPathNotFound);
-  throw RuntimeError(kErrorFileNotFound);
-}
-
 // Creates or empties a file. A symbolic link at the name itself is refused
 // (70): in a shared folder it could point at any file the user may write.
 int OpenForWriting(const fs::path& path, int extraFlags = O_NOFOLLOW) {
@@ -79,77 +71,6 @@ int OpenForWriting(const fs::path& path, int extraFlags = O_NOFOLLOW) {
     RaiseFromErrno(errno);
   }
   return descriptor;
-}
-
-void WriteAll(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      RaiseFromErrno(errno);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
-void SyncOrRaise(int descriptor) {
-  int result;
-  do {
-    result = ::fsync(descriptor);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0 && errno != EINVAL && errno != EROFS) RaiseFromErrno(errno);
-}
-
-// The file a name stands for: through a symbolic link, the file it leads to,
-// so that a shared DEFAULT.DAT reached by a link is the one updated.
-fs::path FileBehind(const fs::path& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  std::error_code error;
-  const fs::path target = fs::canonical(path, error);
-  return error ? path : target;
-}
-
-// Temporary files of a replacement are named ".NAME.<digits>.tmp".
-std::string TemporaryPrefix(const fs::path& target) {
-  return "." + target.filename().string() + ".";
-}
-constexpr std::string_view kTemporarySuffix = ".tmp";
-// A temporary file untouched for this long belongs to a save that was killed.
-constexpr auto kStaleAfter = std::chrono::minutes(1);
-
-bool IsOwnTemporaryName(std::string_view name, std::string_view prefix) {
-  if (!name.starts_with(prefix) || !name.ends_with(kTemporarySuffix)) return false;
-  name.remove_prefix(prefix.size());
-  name.remove_suffix(kTemporarySuffix.size());
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
-  });
-}
-
-// Removes what killed saves left beside the target: our own temporary files,
-// plain files of this user that nobody has written for a while.
-void RemoveStaleTemporaries(const fs::path& target) {
-  const std::string prefix = TemporaryPrefix(target);
-  const fs::path directory = target.parent_path();
-  DIR* stream = opendir(directory.c_str());
-  if (stream == nullptr) return;
-  const auto now = std::chrono::system_clock::now();
-  while (const dirent* entry = readdir(stream)) {
-    if (!IsOwnTemporaryName(entry->d_name, prefix)) continue;
-    const fs::path path = directory / entry->d_name;
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-      continue;
-    }
-    const auto written = std::chrono::system_clock::from_time_t(info.st_mtime);
-    if (now - written >= kStaleAfter) ::unlink(path.c_str());
-  }
-  closedir(stream);
-}
-
-bool IsPermissionError(int error) {
-  return error == EACCES || error == EPERM;
 }
 
 // Thrown when the folder takes no new file, so that no temporary one can be made.
@@ -206,10 +127,8 @@ bool ReplaceThroughAnUnnamedFile(const fs::path& directory, const fs::path& temp
 // The replacement written under a temporary name beside the target, then
 // renamed over it.
 void ReplaceThroughATemporary(const fs::path& target, std::string_view contents, mode_t mode) {
-  const fs::path directory = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  std::random_device random;
-  const fs::path temporary = directory / (TemporaryPrefix(target) + std::to_string(random()) +
-                                          std::string(kTemporarySuffix));
+  const fs::path directory = DirectoryOf(target);
+  const fs::path temporary = TemporaryNameBeside(target);
   if (ReplaceThroughAnUnnamedFile(directory, temporary, target, contents, mode)) return;
   const int opened =
       ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);

@@ -1,6 +1,7 @@
 #include "platform/standard_streams.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace torve {
@@ -33,6 +34,10 @@ void StandInForClosedStandardStreams() {
       ::close(opened);
     }
   }
+}
+
+void FailWritesPastTheFileSizeLimit() {
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace torve

@@ -9,4 +9,8 @@ namespace torve {
 // lost output is reported and not taken for success.
 void StandInForClosedStandardStreams();
 
+// A write past the file size limit (`ulimit -f`) fails as a full disk
+// (EFBIG) instead of killing the program, so that it can say so.
+void FailWritesPastTheFileSizeLimit();
+
 }  // namespace torve

@@ -6,7 +6,9 @@
 # must show the error window its errno stands for and go on at the worksheet,
 # or absorb the fault and write the file in full; DEFAULT.DAT must stay byte
 # for byte as it was unless a save of it succeeded, and no temporary file of
-# a failed save may stay behind.
+# a failed save may stay behind. Then the command line's -o (quote, curve,
+# batch) under the same faults: the old target stays whole unless the run
+# succeeds.
 #
 #   tools/fault_injection.sh [--quick | --long] TORVE_BINARY DATA_DIRECTORY
 #
@@ -281,6 +283,125 @@ else
         done
       done
       check "$target: $call signal=KILL" run_case "$target" "$call" signal=KILL 1 killed
+    done
+  done
+fi
+# ---- The command line's -o: quote, curve and batch, run under strace ----
+# Each run replaces an old target file; one system call on the output's way
+# fails (or kills the program in it). The old target must stay whole unless
+# the run succeeded, and then hold the fault-free bytes; a failure is status 1
+# with a message; no temporary file stays (but after a kill past the link,
+# which the next write removes once stale).
+cli_scratch="$TEST_SCRATCH/cli"
+mkdir -p "$cli_scratch"
+batch_input="$cli_scratch/rows.csv"
+{
+  echo "customer,period,demand_kw,energy_kwh,rkva,tax_percent"
+  for i in $(seq 2000); do echo "Customer $((i % 7)),2026-$((i % 12 + 1)),$((i % 900 + 5)),$((i * 37)),0,6"; done
+} >"$batch_input"
+
+# cli_command kind target: the command writing the target.
+cli_command() {
+  case "$1" in
+    quote) echo "$torve quote --dir $data --demand 250 --energy 50000 --format pdf -o $2" ;;
+    curve) echo "$torve curve --dir $data --demand 250 --format csv -o $2" ;;
+    batch) echo "$torve batch --dir $data -j 1 --compare -o $2 $batch_input" ;;
+  esac
+}
+cli_calls="openat write fsync linkat close rename"
+
+# Whether two outputs are the same but for the PDF's creation time.
+same_output() { cmp -s <(grep -av /CreationDate "$1") <(grep -av /CreationDate "$2"); }
+
+# The count, among the command's calls of this kind, of the first that
+# touches the output's folder (strace -y names every descriptor's file).
+cli_call_index() {
+  local kind="$1" call="$2" folder="$cli_scratch/$1" log="$cli_scratch/count.log"
+  rm -rf "$folder" && mkdir -p "$folder" && echo "the old $kind" >"$folder/out"
+  # shellcheck disable=SC2046
+  strace -qq -y -o "$log" -e trace="$call" $(cli_command "$kind" "$folder/out") \
+    </dev/null >/dev/null 2>&1
+  grep -n "$folder/" "$log" | head -1 | cut -d: -f1
+}
+
+cli_reference() {
+  local kind="$1" folder="$cli_scratch/reference"
+  mkdir -p "$folder"
+  # shellcheck disable=SC2046
+  $(cli_command "$kind" "$folder/$kind") </dev/null >/dev/null 2>&1 && [ -s "$folder/$kind" ]
+}
+
+# cli_case kind call fault expected: expected "failed", "saved", "killed" or
+# "either" (failed or saved).
+cli_case() {
+  local kind="$1" call="$2" fault="$3" expected="$4"
+  local folder="$cli_scratch/$kind" when
+  when="$(cli_call_index "$kind" "$call")"
+  [ -n "$when" ] || { echo "  $kind: no $call reaches the output" >&2; return 1; }
+  rm -rf "$folder" && mkdir -p "$folder" && echo "the old $kind" >"$folder/out"
+  local log="$cli_scratch/strace.log" err="$cli_scratch/err"
+  # shellcheck disable=SC2046
+  # In a subshell of its own, so that the shell says nothing of a kill.
+  (strace -qq -y -o "$log" -e trace="$call" -e inject="$call:$fault:when=$when" \
+    $(cli_command "$kind" "$folder/out") </dev/null >/dev/null 2>"$err")
+  local status=$? outcome
+  case "$status" in
+    0) outcome=saved ;;
+    1) outcome=failed ;;
+    137) outcome=killed ;;
+    *) outcome="status $status" ;;
+  esac
+  local failures=0
+  note() { echo "  $kind $call $fault when=$when: $*" >&2; failures=$((failures + 1)); }
+  local struck="INJECTED"
+  [ "$fault" = signal=KILL ] && struck=") = ?"
+  grep -qF "$struck" "$log" || note "the fault was never injected"
+  case "$expected" in
+    either) [ "$outcome" = saved ] || [ "$outcome" = failed ] || note "outcome '$outcome'" ;;
+    *) [ "$outcome" = "$expected" ] || note "outcome '$outcome', expected '$expected'" ;;
+  esac
+  [ "$outcome" != failed ] || [ -s "$err" ] || note "a failure without a message"
+  if [ "$outcome" = saved ]; then
+    same_output "$folder/out" "$cli_scratch/reference/$kind" || note "saved, but not the fault-free bytes"
+  elif [ "$outcome" = killed ] && same_output "$folder/out" "$cli_scratch/reference/$kind"; then
+    :
+  else
+    [ "$(cat "$folder/out")" = "the old $kind" ] || note "the old target was not kept whole"
+  fi
+  if [ "$outcome" != killed ] || [ "$call" != rename ]; then
+    compgen -G "$folder/.out.*.tmp" >/dev/null && note "temporary file left: $(ls -a "$folder")"
+  fi
+  ((failures == 0))
+}
+
+for kind in quote curve batch; do
+  check "fault-free $kind -o" cli_reference "$kind"
+done
+if [ "$mode" = quick ]; then
+  while read -r kind call fault expected; do
+    check "$kind -o: $call $fault" cli_case "$kind" "$call" "$fault" "$expected"
+  done <<'CASES'
+quote write error=ENOSPC failed
+quote fsync error=EIO failed
+quote rename error=EACCES failed
+quote close error=EIO failed
+quote write signal=KILL killed
+curve write error=EFBIG failed
+curve linkat error=ENOSPC failed
+curve rename error=EINTR saved
+curve rename signal=KILL killed
+batch write error=EDQUOT failed
+batch close error=EIO failed
+batch rename error=EROFS failed
+batch write error=EINTR saved
+CASES
+else
+  for kind in quote curve batch; do
+    for call in $cli_calls; do
+      for errno in ENOSPC EDQUOT EFBIG EIO EACCES EROFS EINTR; do
+        check "$kind -o: $call error=$errno" cli_case "$kind" "$call" "error=$errno" either
+      done
+      check "$kind -o: $call signal=KILL" cli_case "$kind" "$call" signal=KILL killed
     done
   done
 fi

@@ -78,4 +78,38 @@ if command -v setpriv >/dev/null || [ "$(id -u)" != 0 ]; then
   check "a directory that cannot be listed says so" unlistable_directory
 fi
 
+# -o replaces a file only with a complete output: past `ulimit -f` the old
+# table stays whole (not 1,024 bytes of PDF), and the failure is status 1.
+file_size_limit() {
+  local target="$TEST_SCRATCH/table.pdf"
+  printf 'a good table\n' >"$target"
+  (ulimit -f 1; exec "$torve" curve --dir "$data" --demand 250 --format pdf -o "$target") \
+    </dev/null >/dev/null 2>"$err"
+  local status=$?
+  [ $status = 1 ] && [ "$(cat "$target")" = "a good table" ] && grep -q "disk full" "$err" &&
+    ! compgen -G "$TEST_SCRATCH/.table.pdf.*" >/dev/null ||
+    { echo "  status $status: $(cat "$err"); $(ls -a "$TEST_SCRATCH")" >&2; return 1; }
+}
+check "-o past the file size limit keeps the old file" file_size_limit
+
+# A FIFO that nobody reads is given up after a while, not waited on for ever;
+# one with a reader gets the rows.
+fifo_output() {
+  local fifo="$TEST_SCRATCH/rows.fifo"
+  mkfifo "$fifo" || return 1
+  timeout 30 "$torve" quote --dir "$data" --demand 100 -o "$fifo" </dev/null >/dev/null 2>"$err"
+  local status=$?
+  [ $status = 1 ] && grep -q "device timeout" "$err" ||
+    { echo "  no reader: status $status: $(cat "$err")" >&2; return 1; }
+  cat "$fifo" >"$TEST_SCRATCH/from-fifo" &
+  local reader=$!
+  printf 'customer,period,demand_kw,energy_kwh,rkva\nA,1,100,999,0\n' |
+    timeout 30 "$torve" batch --dir "$data" -o "$fifo" - >/dev/null 2>"$err"
+  status=$?
+  wait $reader
+  [ $status = 0 ] && grep -q "^2,A,1,ZR,2,Medium" "$TEST_SCRATCH/from-fifo" ||
+    { echo "  with a reader: status $status: $(cat "$err")" >&2; return 1; }
+}
+check "-o to a FIFO: written itself, with a bounded wait for its reader" fifo_output
+
 finish

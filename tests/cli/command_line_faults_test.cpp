@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,28 @@ TEST(CommandLineFaults, SummaryTotalPastWhatCentsTellApartRefusesTheRow) {
     EXPECT_NE(run.out.find("line 4"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("88650015"), std::string::npos) << run.out;
   }
+}
+
+// batch -o: the rows go to the file, replaced only when the whole input is
+// done; an input that fails part way leaves the old file as it was.
+TEST(CommandLineFaults, BatchOutputFileIsReplacedOnlyWhenComplete) {
+  SampleDirectory data;
+  TempDirectory out;
+  const std::filesystem::path target = out.Write("rows.csv", "the old rows\n");
+  const std::string header = "customer,period,demand_kw,energy_kwh,rkva\n";
+  CliRun run = RunTorve({"batch", "--dir", data.path(), "-j", "2", "-o", target.string(), "-"},
+                        header + "A,1,100,999,0\nB,1,20,500,0\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  const std::string rows = out.Read("rows.csv");
+  EXPECT_TRUE(rows.starts_with("line,customer,period,")) << rows;
+  EXPECT_NE(rows.find("\n2,A,1,ZR,2,Medium,"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("\n3,B,1,ZR,1,Small,"), std::string::npos) << rows;
+  // A read error part way (a directory as the input): stdout would keep the
+  // rows before it, the file keeps what it held.
+  run = RunTorve({"batch", "--dir", data.path(), "-o", target.string(), data.path()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(out.Read("rows.csv"), rows);
 }
 
 }  // namespace
