@@ -1,5 +1,8 @@
 #include "billing/bill_lines.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "billing/panel_writer.h"
 #include "state/constants.h"
 
@@ -46,6 +49,7 @@ void AddFuelAndExcessReactive(std::vector<BillLine>& lines, const ItemLabels& la
                              bill.fuelCost));
   lines.push_back(PricedLine(labels.excessReactive, inputs.excessReactiveRkva, kRkva,
                              excessReactivePrice, kPerRkva, bill.excessReactiveCharge));
+  lines.back().quantityDecimals = TypedDecimals(inputs.excessReactiveRkva);
 }
 
 void AddAdjustmentAndTax(std::vector<BillLine>& lines, const ItemLabels& labels, double adjustment,
@@ -55,6 +59,18 @@ void AddAdjustmentAndTax(std::vector<BillLine>& lines, const ItemLabels& labels,
 }
 
 }  // namespace
+
+int TypedDecimals(float value) {
+  constexpr int kMostDecimals = 6;
+  char text[64];
+  const auto [end, error] =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  if (error != std::errc()) return 0;
+  const std::string_view digits(text, static_cast<std::size_t>(end - text));
+  const std::size_t point = digits.find('.');
+  if (point == std::string_view::npos) return 0;
+  return std::min(kMostDecimals, static_cast<int>(digits.size() - point - 1));
+}
 
 BillPanel PanelOf(const BillInputs& inputs, const ProgramSettings& settings,
                   const BillResult& bill) {

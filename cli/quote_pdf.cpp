@@ -5,7 +5,6 @@
 #include "pictures/pdf_report.h"
 #include "pictures/picture_module.h"
 #include "platform/clock.h"
-#include "platform/cp437.h"
 #include "state/working_state.h"
 
 namespace torve::cli {
@@ -19,12 +18,11 @@ void AddPdfOptions(CLI::App& command, PdfOptions& options) {
 
 std::string QuotePdf(const BillRequest& request, const PdfOptions& options) {
   ReportSubject subject;
-  // The report is typeset from the worksheet's code page 437; the command
-  // line's texts are UTF-8.
+  // The command line's texts are UTF-8, as the report takes them: every
+  // character of a name is kept.
   subject.inputs = request.inputs;
-  subject.inputs.customerName = Utf8ToCp437(request.inputs.customerName);
   subject.settings = request.settings;
-  subject.servicePeriod = Utf8ToCp437(options.servicePeriod);
+  subject.servicePeriod = options.servicePeriod;
   subject.date = SystemClock().TodayText();
   subject.rateNames = WorkingState{}.rateNames;
   return PictureModule().PdfReport(request.family.rates, subject,

@@ -1,5 +1,6 @@
 #include "cli/quoted_bill.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "billing/panel_writer.h"
@@ -33,6 +34,16 @@ constexpr std::string_view kBillCsvColumns =
 // The hours use as row 8 shows it: cut, not rounded, to one decimal.
 double ShownHoursUse(float hoursUse) {
   return std::floor(hoursUse * 10.0f) / 10.0f;
+}
+
+// A line's quantity in the panel's column, as typed where it has decimals.
+std::string QuantityText(const BillLine& line) {
+  if (line.quantityDecimals == 0) return FormatWithPicture(kQuantityPicture, line.quantity);
+  return PadWithBlanks("",
+                       kQuantityPicture.size() -
+                           std::min(kQuantityPicture.size(),
+                                    ShownNumberText(line.quantity, line.quantityDecimals).size())) +
+         ShownNumberText(line.quantity, line.quantityDecimals);
 }
 
 std::string LineLabel(const BillLine& line) {
@@ -95,7 +106,7 @@ Json InputsJson(const std::string& familyName, const BillInputs& inputs) {
   json["customer"] = inputs.customerName;
   json["demand_kw"] = inputs.billingDemandKw;
   json["energy_kwh"] = inputs.energyKwh;
-  json["rkva"] = ShownJson(inputs.excessReactiveRkva, 0);
+  json["rkva"] = ShownJson(inputs.excessReactiveRkva, TypedDecimals(inputs.excessReactiveRkva));
   json["tax_percent"] = inputs.taxPercent;
   json["hours_in_month"] = inputs.hoursInMonth;
   return json;
@@ -110,7 +121,7 @@ Json QuoteJson(const BillRequest& request, const QuotedBill& quote) {
     item["label"] = line.label;
     if (line.block > 0) item["block"] = line.block;
     if (line.step > 0) item["step"] = line.step;
-    item["quantity"] = line.hasQuantity ? ShownJson(line.quantity, 0) : Json();
+    item["quantity"] = line.hasQuantity ? ShownJson(line.quantity, line.quantityDecimals) : Json();
     item["unit"] = line.hasQuantity ? Json(line.quantityUnit) : Json();
     item["price"] = line.hasPrice ? ShownJson(line.price, line.priceDecimals) : Json();
     item["price_unit"] = line.hasPrice ? Json(line.priceUnit) : Json();
@@ -181,8 +192,7 @@ std::string ItemsText(const std::vector<BillLine>& lines) {
   for (const BillLine& line : lines) {
     std::string row = PadWithBlanks(LineLabel(line), kLabelWidth);
     if (line.hasQuantity) {
-      row += FormatWithPicture(kQuantityPicture, line.quantity) + " " +
-             PadWithBlanks(line.quantityUnit, 4) + " x" +
+      row += QuantityText(line) + " " + PadWithBlanks(line.quantityUnit, 4) + " x" +
              FormatWithPicture(line.priceDecimals == 2 ? kPricePicture : kEnergyPricePicture,
                                line.price) +
              " " + PadWithBlanks(line.priceUnit, 6) + " =";
@@ -236,7 +246,7 @@ void AppendBillCsvFields(CsvLine& line, const BillRequest& request, const BillIn
       .Text(MethodKey({inputs.selectedRate, settings.calcMethod}))
       .Integer(inputs.billingDemandKw)
       .Integer(inputs.energyKwh)
-      .Shown(inputs.excessReactiveRkva, 0)
+      .Shown(inputs.excessReactiveRkva, TypedDecimals(inputs.excessReactiveRkva))
       .Plain(inputs.taxPercent)
       .Integer(inputs.hoursInMonth)
       .Shown(PanelSubtotal(panel, bill), MONEY_DECIMALS)

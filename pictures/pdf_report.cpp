@@ -33,8 +33,9 @@ constexpr double kLetterHeight = 792;
 constexpr double kMargin = 56;
 constexpr double kBodySize = 10;
 constexpr double kHeadingSize = 14;
-constexpr double kLineGap = 1.45;
+constexpr double kLineGap = 1.4;
 constexpr double kChartHeight = 300;
+constexpr double kSmallestChartHeight = 170;
 
 constexpr std::string_view kCompany = "QUILLONBROOKE COMPANY";
 constexpr std::string_view kAnalysisForText = "Analysis for:";
@@ -75,8 +76,8 @@ std::string Cents(double cents) {
 enum class Align { kLeft, kRight };
 
 struct Cell {
-  std::string text;
-  double x;  // the left edge, or the right edge for right-aligned text
+  std::string text;  // UTF-8
+  double x;          // the left edge, or the right edge for right-aligned text
   Align align = Align::kLeft;
 };
 
@@ -88,6 +89,8 @@ class Typesetter {
   double left() const { return kMargin; }
   double right() const { return width_ - kMargin; }
   double y() const { return y_; }
+  // Points left on this page.
+  double room() const { return height_ - kMargin - y_; }
 
   void Row(const std::vector<Cell>& cells, double size = kBodySize, bool bold = false) {
     Need(size * kLineGap);
@@ -117,9 +120,18 @@ class Typesetter {
   }
   void Advance(double points) { y_ += points; }
 
+  // The width of a text as it would be shown.
+  double Width(std::string_view text, double size = kBodySize, bool bold = false) const {
+    const PangoLayoutHandle layout = TextLayout(cr_, text, size, bold);
+    int width = 0;
+    int height = 0;
+    pango_layout_get_size(layout.get(), &width, &height);
+    return static_cast<double>(width) / PANGO_SCALE;
+  }
+
  private:
   void Show(const Cell& cell, double size, bool bold) {
-    const PangoLayoutHandle layout = TextLayout(cr_, Cp437ToUtf8(cell.text), size, bold);
+    const PangoLayoutHandle layout = TextLayout(cr_, cell.text, size, bold);
     int width = 0;
     int height = 0;
     pango_layout_get_size(layout.get(), &width, &height);
@@ -137,6 +149,56 @@ class Typesetter {
   double y_ = kMargin;
 };
 
+// A table whose first column is left-aligned text and whose others are
+// right-aligned figures: each column as wide as its widest cell, the last
+// ending at the right margin, kColumnGap between any two, so that no two
+// cells ever touch whatever the figures.
+constexpr double kColumnGap = 14;
+constexpr double kIndent = 12;
+
+class FigureTable {
+ public:
+  explicit FigureTable(std::size_t figureColumns) : widths_(figureColumns, 0) {}
+
+  void Add(std::string label, std::vector<std::string> figures, bool bold = false) {
+    figures.resize(widths_.size());
+    rows_.push_back({std::move(label), std::move(figures), bold});
+  }
+
+  void Show(Typesetter& page) {
+    for (const TableRow& row : rows_) {
+      labelWidth_ = std::max(labelWidth_, page.Width(row.label, kBodySize, row.bold));
+      for (std::size_t i = 0; i < widths_.size(); ++i) {
+        widths_[i] = std::max(widths_[i], page.Width(row.figures[i], kBodySize, row.bold));
+      }
+    }
+    // Right edges, from the margin leftwards.
+    std::vector<double> rights(widths_.size());
+    double edge = page.right();
+    for (std::size_t i = widths_.size(); i-- > 0;) {
+      rights[i] = edge;
+      edge -= widths_[i] + kColumnGap;
+    }
+    for (const TableRow& row : rows_) {
+      std::vector<Cell> cells{{row.label, page.left() + kIndent}};
+      for (std::size_t i = 0; i < widths_.size(); ++i) {
+        if (!row.figures[i].empty()) cells.push_back({row.figures[i], rights[i], Align::kRight});
+      }
+      page.Row(cells, kBodySize, row.bold);
+    }
+  }
+
+ private:
+  struct TableRow {
+    std::string label;
+    std::vector<std::string> figures;
+    bool bold;
+  };
+  std::vector<TableRow> rows_;
+  std::vector<double> widths_;
+  double labelWidth_ = 0;
+};
+
 void Check(cairo_status_t status) {
   CheckCairo(status, "cannot write the PDF report");
 }
@@ -144,7 +206,8 @@ void Check(cairo_status_t status) {
 void Heading(Typesetter& page, const RateData& rates, const ReportSubject& subject) {
   page.Row({{std::string(kCompany), page.left()}, {subject.date, page.right(), Align::kRight}},
            kHeadingSize, true);
-  page.Line(CalculationsHeading(rates, subject.inputs.selectedRate, subject.settings.fcrName));
+  page.Line(Cp437ToUtf8(
+      CalculationsHeading(rates, subject.inputs.selectedRate, subject.settings.fcrName)));
   page.Space();
   const double valueX = page.left() + 100;
   page.Row({{std::string(kAnalysisForText), page.left()}, {subject.inputs.customerName, valueX}},
@@ -155,12 +218,20 @@ void Heading(Typesetter& page, const RateData& rates, const ReportSubject& subje
   page.Rule();
 }
 
+// A quantity as typed: whole units grouped, or with the decimals typed.
+std::string Quantity(double value, int decimals) {
+  if (decimals == 0) return Whole(value);
+  std::string picture =
+      std::string(kWholePicture) + "." + std::string(static_cast<std::size_t>(decimals), '#');
+  return Trimmed(FormatWithPicture(picture, value));
+}
+
 void Inputs(Typesetter& page, const ReportSubject& subject, const BillResult& bill) {
   const BillInputs& inputs = subject.inputs;
   const double valueX = page.left() + 230;
   const double unitX = valueX + 8;
   auto item = [&](std::string label, std::string value, std::string unit) {
-    page.Row({{std::move(label), page.left() + 12},
+    page.Row({{std::move(label), page.left() + kIndent},
               {std::move(value), valueX, Align::kRight},
               {std::move(unit), unitX}});
   };
@@ -168,7 +239,8 @@ void Inputs(Typesetter& page, const ReportSubject& subject, const BillResult& bi
   item("Billing Demand", Whole(inputs.billingDemandKw), "kW");
   item("Energy Used", Whole(inputs.energyKwh), "kWh");
   if (inputs.selectedRate != RATE_SMALL) {
-    item("Excess Reactive", Whole(inputs.excessReactiveRkva), "RKVA");
+    item("Excess Reactive",
+         Quantity(inputs.excessReactiveRkva, TypedDecimals(inputs.excessReactiveRkva)), "RKVA");
   }
   item("Tax Rate", inputs.taxPercentText, "%");
   if (inputs.selectedRate == RATE_HLF) item("Hours In Month", Whole(inputs.hoursInMonth), "Hours");
@@ -184,69 +256,61 @@ void ItemisedBill(Typesetter& page, const RateData& rates, const ReportSubject& 
                   const BillResult& bill) {
   const std::vector<BillLine> lines = BillLinesOf(rates, subject.inputs, subject.settings, bill);
   const BillPanel panel = PanelOf(subject.inputs, subject.settings, bill);
-  const double quantityX = page.left() + 250;
-  const double priceX = page.left() + 345;
-  const double amountX = page.right();
   page.Line(kBillText, kBodySize, true);
+  // Quantity with its unit, price with its unit, amount.
+  FigureTable table(3);
   bool subtotalShown = false;
   for (const BillLine& line : lines) {
     const bool afterSubtotal = line.label == "Rate Adjustment" || line.label == "Sales Tax";
     if (afterSubtotal && !subtotalShown) {
-      page.Row({{std::string(kSubTotalText), page.left() + 12},
-                {Money(PanelSubtotal(panel, bill)), amountX, Align::kRight}});
+      table.Add(std::string(kSubTotalText), {"", "", Money(PanelSubtotal(panel, bill))});
       subtotalShown = true;
     }
-    std::string label = line.label;
-    if (line.label == "Rate Adjustment") label += " (" + rates.rateAdjName + ")";
+    std::string label = Cp437ToUtf8(line.label);
+    if (line.label == "Rate Adjustment") label += " (" + Cp437ToUtf8(rates.rateAdjName) + ")";
     if (line.label == "Sales Tax") label += " (" + subject.inputs.taxPercentText + "%)";
     if (line.block > 0) label += ", block " + std::to_string(line.block);
     if (line.step > 0) label += " step " + std::to_string(line.step);
-    std::vector<Cell> cells{{label, page.left() + 12}};
+    std::string quantity;
+    std::string price;
     if (line.hasQuantity) {
-      cells.push_back(
-          {Whole(line.quantity) + " " + std::string(line.quantityUnit), quantityX, Align::kRight});
+      quantity =
+          Quantity(line.quantity, line.quantityDecimals) + " " + std::string(line.quantityUnit);
     }
     if (line.hasPrice) {
-      cells.push_back(
-          {"x " + Price(line.price, line.priceDecimals) + " " + std::string(line.priceUnit),
-           priceX + 90, Align::kRight});
+      price = "x " + Price(line.price, line.priceDecimals) + " " + std::string(line.priceUnit);
     }
     const bool takenOff = line.label == "Rate Adjustment";
-    cells.push_back(
-        {takenOff ? "(" + Money(line.amount) + ")" : Money(line.amount), amountX, Align::kRight});
-    page.Row(cells);
+    table.Add(std::move(label), {std::move(quantity), std::move(price),
+                                 takenOff ? "(" + Money(line.amount) + ")" : Money(line.amount)});
   }
-  page.Row({{std::string(kTotalBillText), page.left() + 12},
-            {"$" + Money(bill.payableTotal), amountX, Align::kRight}},
-           kBodySize, true);
+  table.Add(std::string(kTotalBillText), {"", "", "$" + Money(bill.payableTotal)}, true);
+  table.Show(page);
   if (bill.minimumBill) page.Line(kMinimumBillText);
 }
 
 void Comparison(Typesetter& page, const RateData& rates, const ReportSubject& subject) {
   const AllowedRates allowed = AllowedRatesFor(subject.inputs.billingDemandKw);
-  const double totalX = page.left() + 260;
-  const double averageX = page.left() + 400;
   // The table whole, with its heading.
   const int rows = allowed.highest - allowed.lowest + 1;
   page.Need(kBodySize * kLineGap * (rows + 2) + kBodySize);
   page.Line(kComparisonText, kBodySize, true);
-  page.Row({{"Rate", page.left() + 12},
-            {std::string(kTotalBillText), totalX, Align::kRight},
-            {"Cents per kWh " + std::string(AVERAGE_OF_BILL_PAID_TEXT), averageX, Align::kRight}});
+  FigureTable table(2);
+  table.Add("Rate", {std::string(kTotalBillText),
+                     "Cents per kWh " + std::string(AVERAGE_OF_BILL_PAID_TEXT)});
   for (std::int16_t rate = allowed.lowest; rate <= allowed.highest; ++rate) {
     BillInputs inputs = subject.inputs;
     inputs.selectedRate = rate;
     const BillResult bill = ComputeBill(rates, inputs, subject.settings);
-    const std::string average = inputs.energyKwh > 0
-                                    ? Cents(bill.payableTotal / inputs.energyKwh * 100)
-                                    : std::string(kNoAverageCost);
+    std::string average = inputs.energyKwh > 0 ? Cents(bill.payableTotal / inputs.energyKwh * 100)
+                                               : std::string(kNoAverageCost);
     const auto index = static_cast<std::size_t>(rate);
-    std::string name = index < subject.rateNames.size() ? subject.rateNames[index] : "";
+    std::string name =
+        index < subject.rateNames.size() ? Cp437ToUtf8(subject.rateNames[index]) : "";
     if (rate == subject.inputs.selectedRate) name += " (chosen)";
-    page.Row({{name, page.left() + 12},
-              {"$" + Money(bill.payableTotal), totalX, Align::kRight},
-              {average, averageX, Align::kRight}});
+    table.Add(std::move(name), {"$" + Money(bill.payableTotal), std::move(average)});
   }
+  table.Show(page);
   page.Rule();
 }
 
@@ -261,7 +325,7 @@ std::string PdfReport(const RateData& rates, const ReportSubject& given, Paper p
 
   std::string bytes;
   CairoSurface surface(cairo_pdf_surface_create_for_stream(AppendToString, &bytes, width, height));
-  const std::string title = std::string(kTitlePrefix) + Cp437ToUtf8(subject.inputs.customerName);
+  const std::string title = std::string(kTitlePrefix) + subject.inputs.customerName;
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
   {
     CairoContext cr(cairo_create(surface.get()));
@@ -271,15 +335,19 @@ std::string PdfReport(const RateData& rates, const ReportSubject& given, Paper p
     ItemisedBill(page, rates, subject, bill);
     page.Space();
     Comparison(page, rates, subject);
-    // The chart with its heading, under the comparison or atop the next page.
-    page.Need(kBodySize * kLineGap + kChartHeight);
+    // The chart with its heading, under the comparison when at least its
+    // smallest height is left there (it takes what is left, up to its own
+    // height), else atop the next page.
+    const double heading = kBodySize * kLineGap;
+    page.Need(heading + kSmallestChartHeight);
+    const double chartHeight = std::min(kChartHeight, page.room() - heading);
     page.Line(kChartText, kBodySize, true);
     const ChartModel chart = ChartOfInputs(rates, subject.inputs, subject.settings,
                                            subject.rateNames, ChartQuantity::kAverageCost);
     cairo_save(cr.get());
     cairo_translate(cr.get(), page.left(), page.y());
-    PaintChart(cr.get(), chart, Cp437ToUtf8(subject.inputs.customerName),
-               page.right() - page.left(), kChartHeight);
+    PaintChart(cr.get(), chart, subject.inputs.customerName, page.right() - page.left(),
+               chartHeight);
     cairo_restore(cr.get());
     Check(cairo_status(cr.get()));
   }

@@ -16,7 +16,9 @@ enum class Paper { kA4, kLetter };
 // "a4" or "letter".
 std::optional<Paper> PaperNamed(std::string_view name);
 
-// What the analysis report is about, besides the rate family.
+// What the analysis report is about, besides the rate family. The
+// customer's name and the service period are UTF-8; the data files' names
+// (rates, fuel, adjustment) code page 437.
 struct ReportSubject {
   BillInputs inputs;
   ProgramSettings settings;  // the method, fuel rate and name

@@ -27,7 +27,7 @@ struct PictureFunctions {
   PictureOutcome (*pdfReport)(const RateData& rates, const ReportSubject& subject, Paper paper);
 };
 
-inline constexpr int PICTURE_FUNCTIONS_REVISION = 1;
+inline constexpr int PICTURE_FUNCTIONS_REVISION = 2;
 
 // The module exports one function, named here, that returns its table.
 inline constexpr const char* PICTURE_FUNCTIONS_SYMBOL = "torve_picture_functions";

@@ -4,15 +4,18 @@
 
 #include "pictures/pdf_report.h"
 #include "pictures/picture_module.h"
+#include "platform/cp437.h"
 #include "platform/runtime_error.h"
 
 namespace torve {
 
 std::string PdfReportOf(Program& program) {
   ReportSubject subject;
+  // The worksheet's texts are code page 437; the report's UTF-8.
   subject.inputs = program.inputs;
+  subject.inputs.customerName = Cp437ToUtf8(program.inputs.customerName);
   subject.settings = program.settings;
-  subject.servicePeriod = program.state.servicePeriod;
+  subject.servicePeriod = Cp437ToUtf8(program.state.servicePeriod);
   subject.date = program.clock().TodayText();
   subject.rateNames = program.state.rateNames;
   try {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -124,7 +125,10 @@ PanelFigures JsonFigures(const nlohmann::json& quote) {
     // The minimum bill's demand line shows "(demand - allowance KW)" as its quantity.
     const bool quantityShownAsText = minimumBillPanel && line["label"] == "Demand Charge";
     if (line["quantity"].is_number() && !quantityShownAsText) {
-      figures.quantityPrices.emplace_back(line["quantity"], line["price"]);
+      // The quote writes a quantity as typed (12.5 RKVA); the panel keeps its
+      // whole-number picture.
+      figures.quantityPrices.emplace_back(std::round(line["quantity"].get<double>()),
+                                          line["price"]);
     }
   }
   figures.amounts.push_back(quote["total"]);

@@ -185,6 +185,87 @@ TEST(QuotePdf, TheComparisonStaysWithTheBill) {
   EXPECT_EQ(pageOf("Average cost against hours use"), pageOf("Hours use (hours)"));
 }
 
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while ((at = line.find_first_not_of(' ', at)) != std::string::npos) {
+    const std::size_t end = std::min(line.find(' ', at), line.size());
+    words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+// The largest bill the worksheet can show (six-digit demand and RKVA, an
+// eight-digit energy, a tax just under 100 %), for a customer whose name is
+// not ASCII, on either paper: every item's quantity, unit, price and amount
+// stand apart (pdftotext keeps touching figures in one word), the name is
+// whole in the text and the title, and bill, comparison and chart share page 1.
+TEST(QuotePdf, LargestBillKeepsItsColumnsApartAndTheNameWhole) {
+  const std::string name = "\u0141\u00F3d\u017A Sp. z o.o.";
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+  };
+  const Case kCases[] = {
+      {"Large, letter", {"--rate", "large", "--paper", "letter"}},
+      {"Large, a4, shortcut", {"--rate", "large", "--paper", "a4", "--method", "shortcut"}},
+      {"HLF, a4", {"--rate", "hlf", "--paper", "a4"}},
+      {"Medium at 250 kW, 12.5 RKVA",
+       {"--demand", "250", "--energy", "50000", "--rkva", "12.5", "--rate", "medium"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDirectory data;
+    data.CopySampleData();
+    std::vector<std::string> options = {"--customer", name};
+    if (std::find(c.options.begin(), c.options.end(), "--demand") == c.options.end()) {
+      options.insert(options.end(), {"--demand", "999999", "--energy", "99999999", "--rkva",
+                                     "999999", "--tax", "99.99"});
+    }
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    const Quote quote = QuoteBoth(data, options);
+    EXPECT_EQ(quote.pages, 1);
+    EXPECT_NE(quote.text.find(name), std::string::npos);
+    const std::string pdf = (data.path() / "quote.pdf").string();
+    EXPECT_EQ(Shell("pdfinfo '" + pdf + "' | grep -qx 'Title: *Analysis for " + name + "'"), 0);
+    EXPECT_NE(quote.text.find("Average cost against hours use"), std::string::npos);
+    // Each item's line: its words, the figures among them whole.
+    std::vector<std::vector<std::string>> lines;
+    std::size_t at = 0;
+    while (at < quote.text.size()) {
+      const std::size_t end = std::min(quote.text.find('\n', at), quote.text.size());
+      lines.push_back(Words(quote.text.substr(at, end - at)));
+      at = end + 1;
+    }
+    auto lineWith = [&](const std::string& word) -> const std::vector<std::string>* {
+      for (const auto& words : lines) {
+        if (std::find(words.begin(), words.end(), word) != words.end()) return &words;
+      }
+      return nullptr;
+    };
+    for (const auto& line : quote.json["lines"]) {
+      const std::string label = line["label"];
+      std::string amount = Grouped(line["amount"]);
+      if (label == "Rate Adjustment") amount = "(" + amount + ")";
+      const std::vector<std::string>* words = lineWith(amount);
+      ASSERT_NE(words, nullptr) << label << " " << amount;
+      if (line["quantity"].is_null()) continue;
+      const std::string unit = line["unit"];
+      const std::string priceUnit = line["price_unit"];
+      EXPECT_NE(std::find(words->begin(), words->end(), unit), words->end()) << label;
+      EXPECT_NE(std::find(words->begin(), words->end(), priceUnit), words->end()) << label;
+    }
+    const std::vector<std::string>* total = lineWith("$" + Grouped(quote.json["total"]));
+    EXPECT_NE(total, nullptr);
+    if (quote.json["rkva"] == 12.5) {
+      const std::vector<std::string>* reactive = lineWith("$/RKVA");
+      ASSERT_NE(reactive, nullptr);
+      EXPECT_NE(std::find(reactive->begin(), reactive->end(), "12.5"), reactive->end());
+    }
+  }
+}
+
 TEST(QuotePdf, UnknownPaperIsBadUsage) {
   TempDirectory data;
   data.CopySampleData();
