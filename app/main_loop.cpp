@@ -26,6 +26,7 @@
 #include "ui/note_line.h"
 #include "ui/rate_chooser.h"
 #include "ui/worksheet_layout.h"
+#include "whatif/whatif_window.h"
 
 namespace torve {
 
@@ -80,8 +81,11 @@ void Dispatch(Program& program) {
       ShowComparisonWindow(program);
       StepBack(program);
       break;
-    case KEY_F3:
     case KEY_F4:
+      ShowWhatIfWindow(program);
+      StepBack(program);
+      break;
+    case KEY_F3:
     case KEY_FIELD_CANCEL:
       StepBack(program);
       break;

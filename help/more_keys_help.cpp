@@ -20,7 +20,8 @@ constexpr std::array<Page, 2> kPages = {{
     {"MORE WORKSHEET KEYS:", "F7       Rate comparison, break-even energies, rate map",
      "F9       Chart of every rate's cost against hours use",
      "F5       Save the options and the customer's name",
-     "Ctrl+F4  Average-cost table into the file kw<demand>", ""},
+     "Ctrl+F4  Average-cost table into the file kw<demand>",
+     "F4       What if: next kWh and kW, next change, shave 10%"},
 }};
 
 }  // namespace
