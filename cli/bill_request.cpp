@@ -9,6 +9,7 @@
 
 #include "cli/command_line.h"
 #include "engine/bill_engine.h"
+#include "engine/common_charges.h"
 #include "engine/rate_eligibility.h"
 #include "engine/rate_method.h"
 #include "options/defaults_file.h"
@@ -270,6 +271,10 @@ TakenOptions TakeOptions(const BillOptions& options, const BillOptionNames& name
       throw UsageError(std::string(names.fuelRate) + " '" + options.fuelRate +
                        "': a number of at most " + std::to_string(FUEL_RATE_WIDTH) +
                        " characters was expected");
+    }
+    if (!IsAllowedFuelRate(NumericValueWithGrouping(options.fuelRate))) {
+      throw UsageError(std::string(names.fuelRate) + " '" + options.fuelRate +
+                       "': a fuel rate is never below 0");
     }
   }
   if (!options.rate.empty()) taken.rate = ParseRate(names.rate, options.rate);

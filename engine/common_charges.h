@@ -8,6 +8,12 @@
 
 namespace torve {
 
+// A fuel cost recovery rate is a price per kWh: never below 0 (nor NaN). A
+// negative one would bill a negative total, so every front end refuses it.
+inline bool IsAllowedFuelRate(double dollarsPerKwh) {
+  return dollarsPerKwh >= 0;
+}
+
 // Energy divided by billing demand, in single precision.
 float HoursUse(std::int32_t energyKwh, std::int32_t billingDemandKw);
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "billing/recalculate.h"
+#include "engine/common_charges.h"
 #include "help/help_pages.h"
 #include "options/defaults_file.h"
 #include "screen/number_text.h"
@@ -26,6 +27,12 @@ namespace torve {
 namespace {
 
 constexpr std::string_view kScreenTitle = "OPTIONS SCREEN";
+
+// A typed fuel rate is taken only where its commas group the digits and it
+// is a rate the bill allows (never below 0); else the field stays in edit.
+bool TakesFuelRate(std::string_view text) {
+  return CommasFormGroups(text) && IsAllowedFuelRate(NumericValueWithGrouping(text));
+}
 constexpr std::string_view kKeyNames = "F5:                         ESC:";
 constexpr std::string_view kSaveText = "SAVE THESE DEFAULTS";
 constexpr std::string_view kQuitText = "QUIT";
@@ -170,7 +177,7 @@ struct OptionsScreen {
         break;
       case kFuelRateField:
         fuelRateText = FuelRateText(settings.fcrRate);
-        EditText(fuelRateText, FUEL_RATE_WIDTH, CommasFormGroups);
+        EditText(fuelRateText, FUEL_RATE_WIDTH, TakesFuelRate);
         settings.fcrRate = NumericValueWithGrouping(fuelRateText);
         break;
       case kPrinterPortField:

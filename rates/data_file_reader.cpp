@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view kNumber = "a number";
 constexpr std::string_view kFiniteNumber = "a finite number";
+constexpr std::string_view kNumberNotBelowZero = "a number not below 0";
 constexpr std::string_view kText = "a text";
 constexpr char kQuote = '"';
 
@@ -160,6 +161,14 @@ std::string DataFileReader::ReadText() {
 }
 
 double DataFileReader::ReadNumber() {
+  return ReadNumberField(false);
+}
+
+double DataFileReader::ReadNumberNotBelowZero() {
+  return ReadNumberField(true);
+}
+
+double DataFileReader::ReadNumberField(bool notBelowZero) {
   if (!BeginField(kNumber)) return 0;
   const std::size_t start = position_;
   while (position_ < contents_.size() && contents_[position_] != ',' &&
@@ -175,6 +184,10 @@ double DataFileReader::ReadNumber() {
   EndField();
   if (!parsed) {
     Refuse(expected, std::move(found));
+    return 0;
+  }
+  if (notBelowZero && value < 0) {
+    Refuse(kNumberNotBelowZero, std::move(found));
     return 0;
   }
   if (diagnosis_ != nullptr) diagnosis_->numbers.emplace_back(fieldPosition_, value);

@@ -59,6 +59,9 @@ class DataFileReader {
 
   std::string ReadText();
   double ReadNumber();
+  // A number that must not be below 0 (a price): a negative one is refused
+  // as a field that holds no number is.
+  double ReadNumberNotBelowZero();
   void SkipText() { (void)ReadText(); }
 
   // Where the field read last began.
@@ -72,6 +75,7 @@ class DataFileReader {
   // Steps over one line end, a CR LF counting as one.
   void PassLineEnd();
   void Refuse(std::string_view expected, std::string found);
+  double ReadNumberField(bool notBelowZero);
   // From the opening quote to just after the closing one.
   std::string ReadQuoted();
 

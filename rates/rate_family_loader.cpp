@@ -46,12 +46,14 @@ void ReadHlfFile(DataFileReader& reader, RateData& rates) {
 
 // The fuel file and the adjustment files share one shape: two labels, the
 // name, a label, the number (a rate or a percentage).
-void ReadNamedValueFile(DataFileReader& reader, std::string& name, double& value) {
+// The fuel file's number is a price, never below 0.
+void ReadNamedValueFile(DataFileReader& reader, std::string& name, double& value,
+                        bool price = false) {
   reader.SkipText();
   reader.SkipText();
   name = reader.ReadText();
   reader.SkipText();
-  value = reader.ReadNumber();
+  value = price ? reader.ReadNumberNotBelowZero() : reader.ReadNumber();
 }
 
 }  // namespace
@@ -62,7 +64,7 @@ void ReadFamilyFileFields(int position, DataFileReader& reader, FamilyFields& fi
   } else if (position == RATE_HLF) {
     ReadHlfFile(reader, fields.rates);
   } else if (position == kFuelPosition) {
-    ReadNamedValueFile(reader, fields.fuelName, fields.fuelRate);
+    ReadNamedValueFile(reader, fields.fuelName, fields.fuelRate, true);
   } else {
     const int index = position - kFirstAdjustmentPosition;
     ReadNamedValueFile(reader, fields.adjustmentNames[index], fields.adjustmentPercents[index]);

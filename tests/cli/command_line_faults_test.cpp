@@ -46,6 +46,26 @@ TEST(CommandLineFaults, AmountsPastWhatCentsTellApartAreTheOverflow) {
   }
 }
 
+// A negative fuel rate would bill a negative total: bad usage wherever the
+// command line takes it.
+TEST(CommandLineFaults, NegativeFuelRateIsBadUsage) {
+  SampleDirectory data;
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"quote", "--fuel-rate", "-1"},
+                                             {"compare", "--fuel-rate", "-0.5"},
+                                             {"curve", "--fuel-rate", "-1e-3"},
+                                             {"batch", "--fuel-rate", "-1", "-"}}) {
+    SCOPED_TRACE(arguments.front());
+    std::vector<std::string> full = arguments;
+    full.insert(full.begin() + 1, {"--dir", data.path(), "--demand", "100"});
+    if (arguments.front() == "batch") full.erase(full.begin() + 3, full.begin() + 5);
+    const CliRun run = RunTorve(full, "customer,period,demand_kw,energy_kwh,rkva\nA,1,100,9,0\n");
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.err.find("a fuel rate is never below 0"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(RunTorve({"quote", "--dir", data.path(), "--fuel-rate", "0"}).status, 0);
+}
+
 // Each of A's bills is within the limit, their sum is not: the row that
 // would pass it is refused and named, and the totals are those of the rows
 // before it.

@@ -269,6 +269,22 @@ TEST(OptionsScreen, ALongFuelRateIsCutWhenItsFieldIsEntered) {
   EXPECT_EQ(grouped.program.settings.fcrRate, 1250.5);
 }
 
+// A negative fuel rate would bill a negative total: the field does not take
+// it (the bell rings, the text stays in edit) and Escape brings the old one back.
+TEST(OptionsScreen, ANegativeFuelRateIsNotTaken) {
+  Worksheet w;
+  const double before = w.program.settings.fcrRate;
+  EXPECT_FALSE(w.Options("{Down}{Down}{Down}-.03{Enter}"));
+  EXPECT_EQ(w.Text(16, 43, 7), testing::Padded("-.03", 7));
+  EXPECT_EQ(w.program.settings.fcrRate, before);
+  Worksheet escaped;
+  escaped.Options("{Down}{Down}{Down}-1{Enter}{Esc}{Esc}");
+  EXPECT_EQ(escaped.program.settings.fcrRate, before);
+  Worksheet zero;
+  zero.Options("{Down}{Down}{Down}0{Enter}{Esc}");
+  EXPECT_EQ(zero.program.settings.fcrRate, 0);
+}
+
 TEST(OptionsScreen, F5SavesTheFiveSettingsAndCloses) {
   Worksheet w;
   EXPECT_TRUE(

@@ -158,6 +158,9 @@ TEST(FamilyCheckTest, DamagedFamiliesNameFileLineAndField) {
        },
        {"FCRB.DAT line 2, field 2: a number was expected, found '0.02S1'",
         "RA-1.DAT line 3, field 1: the file ends where a number was expected"}},
+      {"a negative fuel price, which would bill a negative total",
+       [](const TempDirectory& d) { d.Write("FCRB.DAT", NamedValueText("FCRB", "-0.0185")); },
+       {"FCRB.DAT line 2, field 2: a number not below 0 was expected, found '-0.0185'"}},
       {"a fuel price no bill can stay finite with",
        [](const TempDirectory& d) { d.Write("FCRB.DAT", NamedValueText("FCRB", "1e308")); },
        {"FCRB.DAT line 2, field 2: 1e+308 is too large: a bill with it would not be a finite "
