@@ -9,6 +9,7 @@
 
 #include "cli/batch_input.h"
 #include "cli/batch_rows.h"
+#include "cli/batch_run.h"
 #include "cli/batch_source.h"
 #include "cli/batch_summary.h"
 #include "cli/bill_request.h"
@@ -25,20 +26,8 @@ namespace torve::cli {
 
 namespace {
 
-constexpr const char* kCsvFormat = "csv";
-constexpr const char* kJsonLinesFormat = "jsonl";
 constexpr int kMostJobs = 1024;
 
-struct BatchOptions {
-  BillOptions bill;
-  std::string input = BatchSource::kStandardInput;
-  std::string format;
-  std::string inputFormat;
-  bool compare = false;
-  bool summary = false;
-  int jobs = 1;
-  std::string output;
-};
 
 // What a block of rows comes to.
 struct BlockResult {
@@ -53,7 +42,7 @@ class BatchRun {
   BatchRun(const BatchOptions& options, BillRequest batch)
       : options_(options),
         batch_(std::move(batch)),
-        jsonOut_(options.format == kJsonLinesFormat),
+        jsonOut_(options.format == BATCH_JSON_LINES_FORMAT),
         summaries_(batch_.family.rates.rateScheduleNames) {}
 
   int Run(CommandLine& commandLine) {
@@ -254,12 +243,12 @@ CLI::Validator JobsInRange() {
       "0.." + std::to_string(kMostJobs));
 }
 
+}  // namespace
+
 int RunBatch(const BatchOptions& options, CommandLine& commandLine) {
   BatchRun run(options, ResolveBillRequest(options.bill));
   return run.Run(commandLine);
 }
-
-}  // namespace
 
 void AddBatchCommand(CLI::App& torve, CommandLine& commandLine) {
   auto options = std::make_shared<BatchOptions>();
@@ -268,11 +257,11 @@ void AddBatchCommand(CLI::App& torve, CommandLine& commandLine) {
   batch->add_option("FILE", options->input, "Input rows, - for standard input")
       ->capture_default_str();
   AddBillOptions(*batch, options->bill, BillOptionSet{false, false, false});
-  AddFormatOption(*batch, options->format, {kCsvFormat, kJsonLinesFormat});
+  AddFormatOption(*batch, options->format, {BATCH_CSV_FORMAT, BATCH_JSON_LINES_FORMAT});
   batch
       ->add_option("--input-format", options->inputFormat,
                    "Input format (default jsonl for a FILE ending in .jsonl or .ndjson, else csv)")
-      ->check(CLI::IsMember({kCsvFormat, kJsonLinesFormat}));
+      ->check(CLI::IsMember({BATCH_CSV_FORMAT, BATCH_JSON_LINES_FORMAT}));
   CLI::Option* compare = batch->add_flag(
       "--compare", options->compare,
       "Every rate the demand allows under each method, per row, with the cheapest and the saving");

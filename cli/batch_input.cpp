@@ -3,12 +3,27 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/command_line.h"
+#include "meter/determinant_row.h"
 
 namespace torve::cli {
 
 namespace {
 
 constexpr int kNoColumn = -1;
+// The determinant rows of `torve meter` carry these after the batch columns:
+// their quality columns are passed over, and a period it refused is refused.
+constexpr int kMeterColumn = -2;
+constexpr int kMeterStatus = -3;
+constexpr int kMeterMessage = -4;
+
+int MeterColumnNamed(std::string_view name) {
+  if (name == meter::METER_STATUS_COLUMN) return kMeterStatus;
+  if (name == meter::METER_MESSAGE_COLUMN) return kMeterMessage;
+  for (const std::string_view column : meter::METER_QUALITY_COLUMNS) {
+    if (column == name) return kMeterColumn;
+  }
+  return kNoColumn;
+}
 
 int ColumnNamed(std::string_view name) {
   for (int column = 0; column < BATCH_COLUMN_COUNT; ++column) {
@@ -93,7 +108,12 @@ class RowHandler : public nlohmann::json_sax<nlohmann::json> {
 CsvLayout::CsvLayout(const std::vector<std::string_view>& header) {
   std::array<bool, BATCH_COLUMN_COUNT> seen{};
   for (const std::string_view name : header) {
-    const int column = ColumnNamed(name);
+    int column = ColumnNamed(name);
+    if (column == kNoColumn) column = MeterColumnNamed(name);
+    if (column < kNoColumn) {
+      columnOfField_.push_back(column);
+      continue;
+    }
     if (column == kNoColumn) {
       throw UsageError("unknown column '" + std::string(name) +
                        "' in the header; the columns are " + ColumnList());
@@ -116,12 +136,24 @@ CsvLayout::CsvLayout(const std::vector<std::string_view>& header) {
 std::string CsvLayout::TakeRow(const std::vector<std::string_view>& fields, BatchRow& row) const {
   // Even a row that is refused keeps the cells it has, to name its customer.
   row.cells = {};
+  std::string_view meterStatus;
+  std::string_view meterMessage;
   for (std::size_t i = 0; i < fields.size() && i < columnOfField_.size(); ++i) {
-    row.cells[static_cast<std::size_t>(columnOfField_[i])] = fields[i];
+    const int column = columnOfField_[i];
+    if (column >= 0) {
+      row.cells[static_cast<std::size_t>(column)] = fields[i];
+    } else if (column == kMeterStatus) {
+      meterStatus = fields[i];
+    } else if (column == kMeterMessage) {
+      meterMessage = fields[i];
+    }
   }
   if (fields.size() != columnOfField_.size()) {
     return std::to_string(fields.size()) + " cells where the header has " +
            std::to_string(columnOfField_.size());
+  }
+  if (meterStatus == meter::METER_STATUS_REFUSED) {
+    return meterMessage.empty() ? std::string("refused by torve meter") : std::string(meterMessage);
   }
   return {};
 }

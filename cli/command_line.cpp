@@ -17,9 +17,9 @@ namespace torve::cli {
 namespace {
 
 using AddCommand = void (*)(CLI::App&, CommandLine&);
-constexpr std::array<AddCommand, 8> kSubcommands = {
-    AddQuoteCommand, AddCompareCommand,   AddCurveCommand,  AddBatchCommand,
-    AddCheckCommand, AddBreakEvenCommand, AddWhatIfCommand, AddImpactCommand,
+constexpr std::array<AddCommand, 9> kSubcommands = {
+    AddQuoteCommand,     AddCompareCommand, AddCurveCommand,  AddBatchCommand, AddCheckCommand,
+    AddBreakEvenCommand, AddWhatIfCommand,  AddImpactCommand, AddMeterCommand,
 };
 
 struct ErrorText {

@@ -38,5 +38,6 @@ void AddCheckCommand(CLI::App& torve, CommandLine& commandLine);
 void AddBreakEvenCommand(CLI::App& torve, CommandLine& commandLine);
 void AddWhatIfCommand(CLI::App& torve, CommandLine& commandLine);
 void AddImpactCommand(CLI::App& torve, CommandLine& commandLine);
+void AddMeterCommand(CLI::App& torve, CommandLine& commandLine);
 
 }  // namespace torve::cli

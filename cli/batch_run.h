@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "cli/batch_source.h"
+#include "cli/bill_request.h"
+#include "cli/subcommands.h"
+
+namespace torve::cli {
+
+inline constexpr const char* BATCH_CSV_FORMAT = "csv";
+inline constexpr const char* BATCH_JSON_LINES_FORMAT = "jsonl";
+
+// What `torve batch` is asked for.
+struct BatchOptions {
+  BillOptions bill;
+  std::string input = BatchSource::kStandardInput;
+  std::string format;
+  std::string inputFormat;
+  bool compare = false;
+  bool summary = false;
+  int jobs = 1;
+  std::string output;  // -o: the file the results go to, stdout when empty
+};
+
+// Bills the rows of options.input (commandLine.in for "-") as `torve batch`
+// does, writing to commandLine's out and err; returns the exit status. Raises
+// UsageError and FailureError as the subcommand reports them.
+int RunBatch(const BatchOptions& options, CommandLine& commandLine);
+
+}  // namespace torve::cli
