@@ -15,6 +15,7 @@
 #include "cli/command_line.h"
 #include "cli/meter_rows.h"
 #include "cli/output_format.h"
+#include "cli/output_sink.h"
 #include "cli/subcommands.h"
 #include "meter/meter_error.h"
 #include "meter/meter_reader.h"
@@ -170,7 +171,9 @@ int RunMeter(const MeterCommandOptions& options, CommandLine& commandLine) {
   }
   if (!billing) {
     commandLine.err << messages;
-    WriteOutput(options.output, text, commandLine.out);
+    OutputSink sink(options.output, commandLine.out);
+    sink.Write(text);
+    sink.Finish();
     return refused > 0 ? EXIT_SOME_ROWS_REFUSED : EXIT_DONE;
   }
   // The bills through batch itself, from the very rows `torve meter` writes.
@@ -179,12 +182,10 @@ int RunMeter(const MeterCommandOptions& options, CommandLine& commandLine) {
   batch.compare = options.compare;
   batch.summary = options.summary;
   batch.jobs = options.jobs;
+  batch.output = options.output;
   std::istringstream rows(std::move(text));
-  std::ostringstream bills;
-  CommandLine inner{rows, bills, commandLine.err};
-  const int status = RunBatch(batch, inner);
-  WriteOutput(options.output, bills.str(), commandLine.out);
-  return status;
+  CommandLine inner{rows, commandLine.out, commandLine.err};
+  return RunBatch(batch, inner);
 }
 
 }  // namespace
