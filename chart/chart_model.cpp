@@ -22,11 +22,18 @@ std::optional<std::int32_t> EnergyAt(int hoursUse, std::int32_t billingDemandKw)
   return static_cast<std::int32_t>(energy);
 }
 
-std::optional<double> ValueAt(const ChartRequest& request, const ChartBill& bill, std::int16_t rate,
+struct Valued {
+  double value;
+  bool minimumBill;
+};
+
+std::optional<Valued> ValueAt(const ChartRequest& request, const ChartBill& bill, std::int16_t rate,
                               std::int32_t energyKwh) {
-  const std::optional<double> total = bill(rate, energyKwh);
-  if (!total || !std::isfinite(*total)) return std::nullopt;
-  return ChartValue(request.quantity, *total, energyKwh);
+  const std::optional<ChartPrice> price = bill(rate, energyKwh);
+  if (!price || !std::isfinite(price->total)) return std::nullopt;
+  const std::optional<double> value = ChartValue(request.quantity, price->total, energyKwh);
+  if (!value) return std::nullopt;
+  return Valued{*value, price->minimumBill};
 }
 
 double HoursUseOf(std::int32_t energyKwh, std::int32_t billingDemandKw) {
@@ -37,9 +44,79 @@ bool WithinHours(double hoursUse) {
   return hoursUse >= CHART_FIRST_HOURS && hoursUse <= CHART_LAST_HOURS;
 }
 
-// Values that set the scale of the value axis.
-bool Scales(ChartQuantity quantity, double hoursUse) {
-  return quantity == ChartQuantity::kTotalBill || hoursUse >= kAverageCostScaleFromHours;
+// The band of the values that set the scale of the value axis.
+class ValueBand {
+ public:
+  explicit ValueBand(ChartQuantity quantity) : quantity_(quantity) {
+    if (quantity == ChartQuantity::kTotalBill) least_ = greatest_ = 0;  // bills from zero
+  }
+  // A value of the curves; the average cost's spikes count only where
+  // nothing else does.
+  void Widen(double hoursUse, double value, bool minimumBill) {
+    if (quantity_ == ChartQuantity::kTotalBill) {
+      Stretch(least_, greatest_, value);
+    } else if (hoursUse >= kAverageCostScaleFromHours) {
+      Stretch(minimumBill ? spikeLeast_ : least_, minimumBill ? spikeGreatest_ : greatest_, value);
+    }
+  }
+  AxisTicks Axis() const {
+    double least = least_;
+    double greatest = greatest_;
+    if (least > greatest) {
+      least = spikeLeast_;
+      greatest = spikeGreatest_;
+    }
+    if (least > greatest) least = greatest = 0;  // nothing to show
+    AxisTicks axis = ChooseTicks(least, greatest, kValueIntervals);
+    ExtendToDivide(axis, CHART_VALUE_GRID_ROWS);
+    return axis;
+  }
+
+ private:
+  static void Stretch(double& least, double& greatest, double value) {
+    least = std::min(least, value);
+    greatest = std::max(greatest, value);
+  }
+  ChartQuantity quantity_;
+  double least_ = std::numeric_limits<double>::infinity();
+  double greatest_ = -std::numeric_limits<double>::infinity();
+  double spikeLeast_ = std::numeric_limits<double>::infinity();
+  double spikeGreatest_ = -std::numeric_limits<double>::infinity();
+};
+
+// A marker held within the axes, with the edge it is held at.
+ChartMarker HeldWithin(double hoursUse, double value, const ChartModel& model) {
+  ChartMarker marker{hoursUse, value, ChartEdge::kInside};
+  if (hoursUse > CHART_LAST_HOURS) {
+    marker.hoursUse = CHART_LAST_HOURS;
+    marker.edge = ChartEdge::kBeyond;
+  }
+  // Past the last hours it is held at the right edge, whatever its value.
+  const bool beyond = marker.edge == ChartEdge::kBeyond;
+  if (value > model.valueAxis.high) {
+    marker.value = model.valueAxis.high;
+    if (!beyond) marker.edge = ChartEdge::kAbove;
+  } else if (value < model.valueAxis.low) {
+    marker.value = model.valueAxis.low;
+    if (!beyond) marker.edge = ChartEdge::kBelow;
+  }
+  return marker;
+}
+
+// The hours where a curve comes back onto the axis from above it.
+std::vector<double> CutsOf(const ChartSeries& series, const AxisTicks& axis) {
+  std::vector<double> cuts;
+  bool above = false;
+  for (const ChartPoint& point : series.points) {
+    if (!point.value) continue;
+    if (*point.value > axis.high) {
+      above = true;
+    } else if (above) {
+      cuts.push_back(point.hoursUse);
+      above = false;
+    }
+  }
+  return cuts;
 }
 
 }  // namespace
@@ -57,49 +134,46 @@ ChartModel BuildChartModel(const ChartRequest& request, const ChartBill& bill) {
   model.quantity = request.quantity;
   model.billingDemandKw = request.billingDemandKw;
   model.hoursAxis = ChooseTicksWithin(CHART_FIRST_HOURS, CHART_LAST_HOURS, kHoursIntervals);
-
-  // Bills are shown from zero; average costs over the band they span.
-  const bool fromZero = request.quantity == ChartQuantity::kTotalBill;
-  double least = fromZero ? 0 : std::numeric_limits<double>::infinity();
-  double greatest = fromZero ? 0 : -std::numeric_limits<double>::infinity();
-  auto widen = [&](double hoursUse, double value) {
-    if (!Scales(request.quantity, hoursUse)) return;
-    least = std::min(least, value);
-    greatest = std::max(greatest, value);
-  };
+  ValueBand band(request.quantity);
 
   for (const ChartRate& rate : request.rates) {
-    ChartSeries series{rate, {}};
+    ChartSeries series{rate, {}, {}};
     for (int hours = CHART_FIRST_HOURS; hours <= CHART_LAST_HOURS; ++hours) {
       ChartPoint point{static_cast<double>(hours), std::nullopt};
       if (const std::optional<std::int32_t> energy = EnergyAt(hours, request.billingDemandKw)) {
-        point.value = ValueAt(request, bill, rate.rate, *energy);
+        if (const std::optional<Valued> valued = ValueAt(request, bill, rate.rate, *energy)) {
+          point.value = valued->value;
+          point.minimumBill = valued->minimumBill;
+          band.Widen(point.hoursUse, valued->value, valued->minimumBill);
+        }
       }
-      if (point.value) widen(point.hoursUse, *point.value);
       series.points.push_back(point);
     }
     model.series.push_back(std::move(series));
   }
 
+  std::optional<Valued> customer =
+      ValueAt(request, bill, request.customerRate, request.customerEnergyKwh);
+  const double customerHours = HoursUseOf(request.customerEnergyKwh, request.billingDemandKw);
+  if (customer && WithinHours(customerHours)) {
+    band.Widen(customerHours, customer->value, customer->minimumBill);
+  }
+  model.valueAxis = band.Axis();
+  for (ChartSeries& series : model.series) series.cuts = CutsOf(series, model.valueAxis);
+
   for (const BreakEvenEnergy& breakEven : request.breakEvens) {
+    if (breakEven.energyKwh <= 0) continue;
     const double hoursUse = HoursUseOf(breakEven.energyKwh, request.billingDemandKw);
-    if (!WithinHours(hoursUse)) continue;
-    const std::optional<double> value =
+    const std::optional<Valued> value =
         ValueAt(request, bill, breakEven.firstRate, breakEven.energyKwh);
-    if (value) model.breakEvens.push_back({breakEven, {hoursUse, *value}});
+    if (value) model.breakEvens.push_back({breakEven, HeldWithin(hoursUse, value->value, model)});
   }
-
-  if (const std::optional<double> value =
-          ValueAt(request, bill, request.customerRate, request.customerEnergyKwh)) {
-    const double hoursUse = HoursUseOf(request.customerEnergyKwh, request.billingDemandKw);
-    model.customer =
-        CustomerMarker{request.customerRate, {hoursUse, *value}, WithinHours(hoursUse)};
-    if (model.customer->onChart) widen(hoursUse, *value);
+  if (customer) {
+    CustomerMarker marker{
+        request.customerRate, {customerHours, customer->value}, WithinHours(customerHours)};
+    if (marker.onChart) marker.at = HeldWithin(customerHours, customer->value, model);
+    model.customer = marker;
   }
-
-  if (least > greatest) least = greatest = 0;  // nothing to show
-  model.valueAxis = ChooseTicks(least, greatest, kValueIntervals);
-  ExtendToDivide(model.valueAxis, CHART_VALUE_GRID_ROWS);
   return model;
 }
 

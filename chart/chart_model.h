@@ -19,9 +19,19 @@ enum class ChartQuantity { kAverageCost, kTotalBill };
 inline constexpr int CHART_FIRST_HOURS = 0;
 inline constexpr int CHART_LAST_HOURS = 744;
 
-// The bill a rate gives for an energy at the worksheet's other inputs, in
-// dollars as the customer pays it; nothing where it cannot be worked out.
-using ChartBill = std::function<std::optional<double>(std::int16_t rate, std::int32_t energyKwh)>;
+// A bill as the customer pays it, in dollars, and whether it is the minimum
+// bill (for HLF the load-factor minimum).
+struct ChartPrice {
+  ChartPrice(double totalBill, bool isMinimumBill = false)
+      : total(totalBill), minimumBill(isMinimumBill) {}
+  double total;
+  bool minimumBill;
+};
+
+// The bill a rate gives for an energy at the worksheet's other inputs;
+// nothing where it cannot be worked out.
+using ChartBill =
+    std::function<std::optional<ChartPrice>(std::int16_t rate, std::int32_t energyKwh)>;
 
 struct ChartRate {
   std::int16_t rate = 0;
@@ -40,16 +50,24 @@ struct ChartRequest {
 struct ChartPoint {
   double hoursUse = 0;
   std::optional<double> value;  // nothing where the quantity is undefined
+  bool minimumBill = false;
 };
 
 struct ChartSeries {
   ChartRate rate;
   std::vector<ChartPoint> points;  // one per whole hour of use, in order
+  // Where the curve comes into the chart from above the value axis: the
+  // hours use of its first point back on the axis after points cut off.
+  std::vector<double> cuts;
 };
 
+// Where a marker stands: on the chart, or held at the edge it is beyond.
+enum class ChartEdge { kInside, kAbove, kBelow, kBeyond };
+
 struct ChartMarker {
-  double hoursUse = 0;
-  double value = 0;
+  double hoursUse = 0;  // as drawn: within the hours axis
+  double value = 0;     // as drawn: within the value axis
+  ChartEdge edge = ChartEdge::kInside;
 };
 
 struct BreakEvenMarker {
@@ -74,14 +92,19 @@ struct ChartModel {
   std::vector<ChartSeries> series;
   AxisTicks hoursAxis;
   AxisTicks valueAxis;
-  std::vector<BreakEvenMarker> breakEvens;  // those within the chart's hours
+  // Every break-even of a positive energy; those beyond the chart's hours or
+  // value axis held at its edge.
+  std::vector<BreakEvenMarker> breakEvens;
   std::optional<CustomerMarker> customer;
 };
 
 // Prices every eligible rate at each whole hour of use and chooses the axes.
 // The bill axis starts from zero. The average-cost axis spans the curves from
-// 48 hours use on: below that the fixed charges over a few kWh would flatten
-// everything else, and those curves leave the chart at its top.
+// 48 hours use on where no minimum bill applies: below that the fixed
+// charges over a few kWh, and in the minimum bill's spike the whole minimum
+// over a few kWh, would flatten everything else (at 12,000 kW the crossing of
+// Large and HLF), so those parts of the curves are cut off at the chart's top
+// and the cuts marked. Curves all of minimum bill set the axis themselves.
 ChartModel BuildChartModel(const ChartRequest& request, const ChartBill& bill);
 
 // The quantity of a bill at an energy: the bill itself, or cents per kWh

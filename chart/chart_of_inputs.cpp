@@ -50,11 +50,13 @@ ChartModel CustomerChart::Model(ChartQuantity quantity) const {
   ChartRequest request = request_;
   request.quantity = quantity;
   BillInputs priced = customer_;
-  const ChartBill bill = [&](std::int16_t rate, std::int32_t energyKwh) -> std::optional<double> {
+  const ChartBill bill = [&](std::int16_t rate,
+                             std::int32_t energyKwh) -> std::optional<ChartPrice> {
     priced.selectedRate = rate;
     priced.energyKwh = energyKwh;
     try {
-      return ComputeBill(rates_, priced, settings_).payableTotal;
+      const BillResult result = ComputeBill(rates_, priced, settings_);
+      return ChartPrice(result.payableTotal, result.minimumBill);
     } catch (const RuntimeError&) {
       return std::nullopt;  // a bill too large to work out is a gap in its curve
     }

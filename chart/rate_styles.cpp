@@ -7,12 +7,15 @@ namespace torve {
 namespace {
 
 // Small, Medium, Large, HLF. The marks are plain ASCII so that they show in
-// any locale, and none of them is a marker of the chart ('X', the block).
+// any locale, and none of them is a marker of the chart ('X', the block, '~',
+// '^', 'v', '>'). The screen's colours differ in lightness as well as hue on
+// the blue ground; the pictures' are Okabe and Ito's palette for colour-blind
+// readers, each with its own dash.
 constexpr std::array kStyles = {
-    RateStyle{10, '+', {0.10, 0.55, 0.20}},  // light green
-    RateStyle{14, '*', {0.85, 0.50, 0.00}},  // yellow; orange on paper
-    RateStyle{12, 'o', {0.80, 0.10, 0.15}},  // light red
-    RateStyle{11, '=', {0.10, 0.35, 0.80}},  // light cyan; blue on paper
+    RateStyle{11, '+', {0.000, 0.447, 0.698}, {}, 0},                // light cyan; blue
+    RateStyle{14, '*', {0.902, 0.624, 0.000}, {3, 1.5, 0, 0}, 2},    // yellow; orange
+    RateStyle{13, 'o', {0.835, 0.369, 0.000}, {0.8, 1.2, 0, 0}, 2},  // light magenta; vermillion
+    RateStyle{15, '=', {0.000, 0.620, 0.451}, {3.5, 1.2, 0.8, 1.2}, 4},  // white; bluish green
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace torve {
@@ -10,12 +11,17 @@ struct PictureColour {
   double blue = 0;
 };
 
-// How a rate's curve is told apart: a bright PC colour on the text screen,
-// a mark where the screen has no colours, a colour in pictures.
+// How a rate's curve is told apart, also by readers who do not tell red
+// from green: a bright PC colour on the text screen and a mark (alone where
+// the screen has no colours, along the curve where it has), a colour of the
+// Okabe-Ito palette and a dash pattern in pictures.
 struct RateStyle {
   std::uint8_t screenColour = 7;
   char mark = '+';
   PictureColour picture;
+  // Dash and gap lengths in line widths; none for a solid line.
+  std::array<double, 4> dashes{};
+  int dashCount = 0;
 };
 
 // The style of a rate (1 Small to 4 HLF); each rate keeps its own at every

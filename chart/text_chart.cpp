@@ -21,6 +21,12 @@ constexpr std::uint8_t kCorner = 192;
 constexpr std::uint8_t kHorizontalLine = 196;
 constexpr std::uint8_t kTickOnHorizontal = 193;
 constexpr std::uint8_t kBreakEvenMark = 'X';
+constexpr std::uint8_t kAboveMark = '^';   // a marker held at the top edge
+constexpr std::uint8_t kBelowMark = 'v';   // at the bottom edge
+constexpr std::uint8_t kBeyondMark = '>';  // at the right edge, past the last hours
+constexpr std::uint8_t kCutMark = '~';     // where a curve comes back from above the axis
+constexpr int kMarkEvery = 8;              // plot columns between a curve's marks
+constexpr int kFirstMarkColumn = 4;
 constexpr std::uint8_t kCustomerMark = 254;  // small square
 
 constexpr int kLabelWidth = 7;
@@ -30,6 +36,8 @@ constexpr int kHoursLabelRow = kAxisRow + 1;
 constexpr int kHoursTitleColumn = TEXT_LEGEND_COLUMN;
 constexpr std::string_view kHoursTitle = "hours use";
 constexpr std::string_view kBreakEvenText = "break-even";
+constexpr std::string_view kAtEdgeText = "off: at edge";
+constexpr std::string_view kCutText = "cut off";
 constexpr std::string_view kCustomerText = "customer";
 constexpr std::string_view kCustomerHoursPrefix = "at ";
 constexpr std::string_view kHoursUnit = " h";
@@ -146,6 +154,49 @@ void DrawColourCurves(Canvas& canvas, const ChartModel& model) {
       canvas.Put(ScreenRowOfSubrow(subrow), TEXT_PLOT_FIRST_COLUMN + column, character, attribute);
     }
   }
+  // Each curve's own mark now and then along it, so that no curve is told by
+  // its colour alone.
+  for (const ChartSeries& series : model.series) {
+    const RateStyle style = StyleOfRate(series.rate.rate);
+    for (int column = kFirstMarkColumn; column < TEXT_PLOT_COLUMNS; column += kMarkEvery) {
+      const std::size_t index = static_cast<std::size_t>(
+          std::lround(static_cast<double>(column) * (CHART_LAST_HOURS - CHART_FIRST_HOURS) /
+                      (TEXT_PLOT_COLUMNS - 1)));
+      if (index >= series.points.size() || !series.points[index].value) continue;
+      const PlotHeight height = PlotHeightOfValue(*series.points[index].value, model.valueAxis);
+      if (height.place != PlotHeight::Place::kOn) continue;
+      canvas.Put(ScreenRowOfSubrow(height.subrow), TEXT_PLOT_FIRST_COLUMN + column,
+                 static_cast<std::uint8_t>(style.mark),
+                 Attribute(style.screenColour, kColourGround));
+    }
+  }
+}
+
+// Where a curve comes back from above the axis, a mark on the top row.
+void DrawCuts(Canvas& canvas, const ChartModel& model, bool colour) {
+  for (const ChartSeries& series : model.series) {
+    const std::uint8_t attribute =
+        colour ? Attribute(StyleOfRate(series.rate.rate).screenColour, kColourGround)
+               : canvas.palette().text;
+    for (const double hours : series.cuts) {
+      canvas.Put(TEXT_PLOT_FIRST_ROW, TEXT_PLOT_FIRST_COLUMN + PlotColumnOfHours(hours), kCutMark,
+                 attribute);
+    }
+  }
+}
+
+std::uint8_t EdgeMark(ChartEdge edge, std::uint8_t inside) {
+  switch (edge) {
+    case ChartEdge::kAbove:
+      return kAboveMark;
+    case ChartEdge::kBelow:
+      return kBelowMark;
+    case ChartEdge::kBeyond:
+      return kBeyondMark;
+    case ChartEdge::kInside:
+      break;
+  }
+  return inside;
 }
 
 void DrawMarkedCurves(Canvas& canvas, const ChartModel& model) {
@@ -163,7 +214,8 @@ void DrawMarker(Canvas& canvas, const ChartModel& model, const ChartMarker& at,
   const PlotHeight height = PlotHeightOfValue(at.value, model.valueAxis);
   if (height.place != PlotHeight::Place::kOn) return;
   canvas.Put(ScreenRowOfSubrow(height.subrow),
-             TEXT_PLOT_FIRST_COLUMN + PlotColumnOfHours(at.hoursUse), character, attribute);
+             TEXT_PLOT_FIRST_COLUMN + PlotColumnOfHours(at.hoursUse), EdgeMark(at.edge, character),
+             attribute);
 }
 
 void DrawValueAxis(Canvas& canvas, const AxisTicks& axis) {
@@ -217,6 +269,20 @@ void DrawLegend(Canvas& canvas, const ChartModel& model, bool colour) {
     canvas.Put(row, TEXT_LEGEND_COLUMN, kBreakEvenMark, palette.marker);
     canvas.Write(row++, kLegendTextColumn, kBreakEvenText, palette.text);
   }
+  const bool atEdge = std::any_of(
+      model.breakEvens.begin(), model.breakEvens.end(),
+      [](const BreakEvenMarker& marker) { return marker.at.edge != ChartEdge::kInside; });
+  if (atEdge) {
+    canvas.Put(row, TEXT_LEGEND_COLUMN, kBeyondMark, palette.marker);
+    canvas.Put(row, TEXT_LEGEND_COLUMN + 1, kAboveMark, palette.marker);
+    canvas.Write(row++, kLegendTextColumn - 1, kAtEdgeText, palette.text);
+  }
+  const bool cut = std::any_of(model.series.begin(), model.series.end(),
+                               [](const ChartSeries& series) { return !series.cuts.empty(); });
+  if (cut) {
+    canvas.Put(row, TEXT_LEGEND_COLUMN, kCutMark, palette.text);
+    canvas.Write(row++, kLegendTextColumn - 1, kCutText, palette.text);
+  }
   if (model.customer && model.customer->onChart) {
     canvas.Put(row, TEXT_LEGEND_COLUMN, kCustomerMark, palette.customer);
     canvas.Write(row++, kLegendTextColumn, kCustomerText, palette.text);
@@ -256,6 +322,7 @@ TextChart RenderTextChart(const ChartModel& model, const std::string& title, boo
   } else {
     DrawMarkedCurves(canvas, model);
   }
+  DrawCuts(canvas, model, colour);
   for (const BreakEvenMarker& marker : model.breakEvens) {
     DrawMarker(canvas, model, marker.at, kBreakEvenMark, canvas.palette().marker);
   }

@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -23,19 +24,36 @@ constexpr std::string_view kAverageCostTitle = "Cents per kWh ";  // and what it
 constexpr std::string_view kTotalBillTitle = "Total bill ($)";
 constexpr std::string_view kBreakEvenText = "break-even";
 constexpr std::string_view kCustomerText = "customer";
+constexpr std::string_view kAtEdgeText = "off the chart";  // held at its edge
+constexpr std::string_view kCutText = "cut off";
 
 // Text as text, through pango, anchored by its fractions of width and height
 // at (x, y): 0 left or top, 0.5 centre, 1 right or bottom.
-void Text(cairo_t* cr, std::string_view text, double size, double x, double y, double anchorX,
-          double anchorY, bool bold = false) {
-  const PangoLayoutHandle layout = TextLayout(cr, text, size, bold);
-  int width = 0;
-  int height = 0;
-  pango_layout_get_size(layout.get(), &width, &height);
-  cairo_move_to(cr, x - anchorX * width / PANGO_SCALE, y - anchorY * height / PANGO_SCALE);
-  pango_cairo_show_layout(cr, layout.get());
-  cairo_new_path(cr);
-}
+class TextPainter {
+ public:
+  TextPainter(cairo_t* cr, const ChartTextSink& sink) : cr_(cr), sink_(sink) {}
+  void operator()(std::string_view text, double size, double x, double y, double anchorX,
+                  double anchorY, bool bold = false) const {
+    const PangoLayoutHandle layout = TextLayout(cr_, text, size, bold);
+    int width = 0;
+    int height = 0;
+    pango_layout_get_size(layout.get(), &width, &height);
+    const double top = y - anchorY * height / PANGO_SCALE;
+    if (sink_) {
+      const double baseline =
+          top + static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
+      sink_({std::string(text), x, baseline, size, anchorX, bold});
+      return;
+    }
+    cairo_move_to(cr_, x - anchorX * width / PANGO_SCALE, top);
+    pango_cairo_show_layout(cr_, layout.get());
+    cairo_new_path(cr_);
+  }
+
+ private:
+  cairo_t* cr_;
+  const ChartTextSink& sink_;
+};
 
 void Colour(cairo_t* cr, const PictureColour& colour) {
   cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
@@ -53,6 +71,53 @@ struct Plot {
                         (bottom - top);
   }
 };
+
+void Dash(cairo_t* cr, const RateStyle& style, double lineWidth) {
+  std::array<double, 4> dashes{};
+  for (int i = 0; i < style.dashCount; ++i) {
+    dashes[static_cast<std::size_t>(i)] = style.dashes[static_cast<std::size_t>(i)] * lineWidth;
+  }
+  cairo_set_dash(cr, dashes.data(), style.dashCount, 0);
+}
+
+// A triangle with its point at (x, y), pointing up, down or right.
+void Pointer(cairo_t* cr, double x, double y, double r, ChartEdge edge) {
+  switch (edge) {
+    case ChartEdge::kBelow:
+      cairo_move_to(cr, x, y + r);
+      cairo_line_to(cr, x - r, y - r);
+      cairo_line_to(cr, x + r, y - r);
+      break;
+    case ChartEdge::kBeyond:
+      cairo_move_to(cr, x + r, y);
+      cairo_line_to(cr, x - r, y - r);
+      cairo_line_to(cr, x - r, y + r);
+      break;
+    default:
+      cairo_move_to(cr, x, y - r);
+      cairo_line_to(cr, x - r, y + r);
+      cairo_line_to(cr, x + r, y + r);
+  }
+  cairo_close_path(cr);
+}
+
+void CustomerDot(cairo_t* cr, double x, double y, double r) {
+  cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, r * 0.45);
+  cairo_stroke(cr);
+}
+
+// A break-even held at the edge it is beyond: the marker's outline, filled white.
+void HollowMarker(cairo_t* cr, double r) {
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, r * 0.4);
+  cairo_stroke(cr);
+}
 
 void Diamond(cairo_t* cr, double x, double y, double r) {
   cairo_move_to(cr, x, y - r);
@@ -74,7 +139,8 @@ std::string LegendText(const ChartModel& model) {
 }
 
 void PaintChart(cairo_t* cr, const ChartModel& model, const std::string& title, double width,
-                double height) {
+                double height, const ChartTextSink& texts) {
+  const TextPainter Text(cr, texts);
   const double unit = std::min(width, height * 1.4);
   const double label = kLabelSize * unit / 1.4;
   cairo_set_source_rgb(cr, 1, 1, 1);
@@ -83,7 +149,7 @@ void PaintChart(cairo_t* cr, const ChartModel& model, const std::string& title, 
 
   const Plot plot{width * 0.10, height * 0.15, width * 0.80, height * 0.84, model};
   cairo_set_source_rgb(cr, 0, 0, 0);
-  Text(cr, title, kTitleSize * unit / 1.4, width / 2, height * 0.03, 0.5, 0, true);
+  Text(title, kTitleSize * unit / 1.4, width / 2, height * 0.03, 0.5, 0, true);
 
   // Grid, axes and ticks.
   cairo_set_line_width(cr, kLineWidth * unit / 4);
@@ -93,8 +159,8 @@ void PaintChart(cairo_t* cr, const ChartModel& model, const std::string& title, 
     cairo_line_to(cr, plot.right, plot.Y(tick));
     cairo_stroke(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    Text(cr, TickLabel(tick, model.valueAxis.decimals), label, plot.left - label * 0.5,
-         plot.Y(tick), 1, 0.5);
+    Text(TickLabel(tick, model.valueAxis.decimals), label, plot.left - label * 0.5, plot.Y(tick), 1,
+         0.5);
   }
   for (const double tick : model.hoursAxis.values) {
     cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
@@ -102,19 +168,19 @@ void PaintChart(cairo_t* cr, const ChartModel& model, const std::string& title, 
     cairo_line_to(cr, plot.X(tick), plot.bottom);
     cairo_stroke(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    Text(cr, TickLabel(tick, model.hoursAxis.decimals), label, plot.X(tick),
-         plot.bottom + label * 0.4, 0.5, 0);
+    Text(TickLabel(tick, model.hoursAxis.decimals), label, plot.X(tick), plot.bottom + label * 0.4,
+         0.5, 0);
   }
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, kLineWidth * unit / 2.5);
   cairo_rectangle(cr, plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top);
   cairo_stroke(cr);
-  Text(cr, kHoursTitle, label, (plot.left + plot.right) / 2, plot.bottom + label * 2, 0.5, 0);
+  Text(kHoursTitle, label, (plot.left + plot.right) / 2, plot.bottom + label * 2, 0.5, 0);
   const std::string valueTitle =
       model.quantity == ChartQuantity::kAverageCost
           ? std::string(kAverageCostTitle) + std::string(AVERAGE_OF_BILL_PAID_TEXT)
           : std::string(kTotalBillTitle);
-  Text(cr, valueTitle, label, width * 0.02, plot.top - label * 0.8, 0, 1);
+  Text(valueTitle, label, width * 0.02, plot.top - label * 0.8, 0, 1);
 
   // Curves, clipped to the plot.
   cairo_save(cr);
@@ -123,7 +189,9 @@ void PaintChart(cairo_t* cr, const ChartModel& model, const std::string& title, 
   cairo_set_line_width(cr, kLineWidth * unit);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   for (const ChartSeries& series : model.series) {
-    Colour(cr, StyleOfRate(series.rate.rate).picture);
+    const RateStyle style = StyleOfRate(series.rate.rate);
+    Colour(cr, style.picture);
+    Dash(cr, style, kLineWidth * unit);
     bool drawing = false;
     for (const ChartPoint& point : series.points) {
       if (!point.value) {
@@ -141,47 +209,81 @@ void PaintChart(cairo_t* cr, const ChartModel& model, const std::string& title, 
     }
     cairo_stroke(cr);
   }
+  cairo_set_dash(cr, nullptr, 0, 0);
+  cairo_restore(cr);
+
+  // Markers over the plot's edges: where a curve comes back from above the
+  // axis, the break-evens (those off the axes held at the edge, pointing
+  // out), the customer.
   const double marker = label * 0.45;
+  bool cut = false;
+  for (const ChartSeries& series : model.series) {
+    Colour(cr, StyleOfRate(series.rate.rate).picture);
+    for (const double hours : series.cuts) {
+      Pointer(cr, plot.X(hours), plot.top - marker, marker, ChartEdge::kAbove);
+      cairo_fill(cr);
+      cut = true;
+    }
+  }
+  bool atEdge = false;
   for (const BreakEvenMarker& breakEven : model.breakEvens) {
     cairo_set_source_rgb(cr, 0, 0, 0);
-    Diamond(cr, plot.X(breakEven.at.hoursUse), plot.Y(breakEven.at.value), marker);
-    cairo_fill(cr);
+    const double x = plot.X(breakEven.at.hoursUse);
+    const double y = plot.Y(breakEven.at.value);
+    Diamond(cr, x, y, marker);
+    if (breakEven.at.edge == ChartEdge::kInside) {
+      cairo_fill(cr);
+    } else {
+      HollowMarker(cr, marker);
+      atEdge = true;
+    }
   }
   if (model.customer && model.customer->onChart) {
-    cairo_set_source_rgb(cr, 0.6, 0.0, 0.6);
-    cairo_arc(cr, plot.X(model.customer->at.hoursUse), plot.Y(model.customer->at.value), marker, 0,
-              2 * M_PI);
-    cairo_fill(cr);
+    CustomerDot(cr, plot.X(model.customer->at.hoursUse), plot.Y(model.customer->at.value), marker);
   }
-  cairo_restore(cr);
 
   // Legend right of the plot.
   const double legendX = plot.right + label;
   double legendY = plot.top;
-  const double swatch = label * 1.5;
+  const double swatch = label * 2.2;
   for (const ChartSeries& series : model.series) {
-    Colour(cr, StyleOfRate(series.rate.rate).picture);
+    const RateStyle style = StyleOfRate(series.rate.rate);
+    Colour(cr, style.picture);
     cairo_set_line_width(cr, kLineWidth * unit);
+    Dash(cr, style, kLineWidth * unit);
     cairo_move_to(cr, legendX, legendY + label / 2);
     cairo_line_to(cr, legendX + swatch, legendY + label / 2);
     cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    Text(cr, series.rate.name, label, legendX + swatch + label * 0.4, legendY + label / 2, 0, 0.5);
+    Text(series.rate.name, label, legendX + swatch + label * 0.4, legendY + label / 2, 0, 0.5);
     legendY += label * 1.6;
   }
   if (!model.breakEvens.empty()) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     Diamond(cr, legendX + swatch / 2, legendY + label / 2, marker);
     cairo_fill(cr);
-    Text(cr, kBreakEvenText, label, legendX + swatch + label * 0.4, legendY + label / 2, 0, 0.5);
+    Text(kBreakEvenText, label, legendX + swatch + label * 0.4, legendY + label / 2, 0, 0.5);
+    legendY += label * 1.6;
+  }
+  if (atEdge) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    Diamond(cr, legendX + swatch / 2, legendY + label / 2, marker);
+    HollowMarker(cr, marker);
+    Text(kAtEdgeText, label, legendX + swatch + label * 0.4, legendY + label / 2, 0, 0.5);
+    legendY += label * 1.6;
+  }
+  if (cut) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    Pointer(cr, legendX + swatch / 2, legendY + label / 2, marker, ChartEdge::kAbove);
+    cairo_fill(cr);
+    Text(kCutText, label, legendX + swatch + label * 0.4, legendY + label / 2, 0, 0.5);
     legendY += label * 1.6;
   }
   if (model.customer && model.customer->onChart) {
-    cairo_set_source_rgb(cr, 0.6, 0.0, 0.6);
-    cairo_arc(cr, legendX + swatch / 2, legendY + label / 2, marker, 0, 2 * M_PI);
-    cairo_fill(cr);
+    CustomerDot(cr, legendX + swatch / 2, legendY + label / 2, marker);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    Text(cr, kCustomerText, label, legendX + swatch + label * 0.4, legendY + label / 2, 0, 0.5);
+    Text(kCustomerText, label, legendX + swatch + label * 0.4, legendY + label / 2, 0, 0.5);
   }
 }
 

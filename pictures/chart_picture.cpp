@@ -4,8 +4,10 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "pictures/cairo_handles.h"
 #include "pictures/chart_painter.h"
@@ -38,8 +40,30 @@ std::string XmlEscaped(std::string_view text) {
   return escaped;
 }
 
-// cairo writes SVG text as glyph outlines: the title and the legend's names
-// go in as the picture's title and description, for search and screen readers.
+// cairo would write SVG text as glyph outlines: the chart's texts are text
+// elements instead, so that they can be searched and selected.
+std::string SvgTexts(const std::vector<ChartText>& texts) {
+  std::string elements =
+      "<g font-family=\"" + std::string(PICTURE_FONT) + ", sans-serif\" fill=\"#000\">\n";
+  char number[64];
+  for (const ChartText& text : texts) {
+    const char* anchor = text.anchorX >= 0.75 ? "end" : text.anchorX >= 0.25 ? "middle" : "start";
+    std::snprintf(number, sizeof number, "x=\"%.2f\" y=\"%.2f\" font-size=\"%.2f\"", text.x, text.y,
+                  text.size);
+    elements += "<text " + std::string(number) + " text-anchor=\"" + anchor + "\"";
+    if (text.bold) elements += " font-weight=\"bold\"";
+    elements += ">" + XmlEscaped(text.text) + "</text>\n";
+  }
+  return elements + "</g>\n";
+}
+
+void AddSvgTexts(std::string& svg, const std::vector<ChartText>& texts) {
+  const std::size_t end = svg.rfind("</svg>");
+  if (end != std::string::npos) svg.insert(end, SvgTexts(texts));
+}
+
+// The title and the legend's names also go in as the picture's title and
+// description, for screen readers.
 void NameSvg(std::string& svg, const std::string& title, const std::string& legend) {
   const std::size_t open = svg.find("<svg");
   if (open == std::string::npos) return;
@@ -50,9 +74,9 @@ void NameSvg(std::string& svg, const std::string& title, const std::string& lege
 }
 
 void Paint(cairo_surface_t* surface, const ChartModel& model, const std::string& title,
-           double width, double height) {
+           double width, double height, const ChartTextSink& texts = {}) {
   CairoContext cr(cairo_create(surface));
-  PaintChart(cr.get(), model, title, width, height);
+  PaintChart(cr.get(), model, title, width, height, texts);
   Check(cairo_status(cr.get()));
 }
 
@@ -66,9 +90,12 @@ std::string ChartPicture(const ChartModel& model, const std::string& title, Pict
     case PictureFormat::kSvg: {
       CairoSurface surface(
           cairo_svg_surface_create_for_stream(AppendToString, &bytes, width, height));
-      Paint(surface.get(), model, title, width, height);
+      std::vector<ChartText> texts;
+      Paint(surface.get(), model, title, width, height,
+            [&texts](const ChartText& text) { texts.push_back(text); });
       cairo_surface_finish(surface.get());
       Check(cairo_surface_status(surface.get()));
+      AddSvgTexts(bytes, texts);
       NameSvg(bytes, title, LegendText(model));
       break;
     }

@@ -71,15 +71,21 @@ TEST(ChartModel, MarkersSitOnTheirCurves) {
   EXPECT_DOUBLE_EQ(model.customer->at.value, 1400.0 / 20000 * 100);
 }
 
-TEST(ChartModel, MarkersBeyondTheMonthAreLeftOffTheCurves) {
+// A break-even past the month is held at the right edge, marked as such;
+// one of no energy is none.
+TEST(ChartModel, MarkersBeyondTheMonthAreHeldAtTheEdge) {
   ChartRequest request = TwoRates(ChartQuantity::kTotalBill);
   request.breakEvens = {{.firstRate = 1, .secondRate = 2, .energyKwh = 80000},
                         {.firstRate = 1, .secondRate = 2, .energyKwh = -100},
                         {.firstRate = 1, .secondRate = 2, .energyKwh = 74400}};
   request.customerEnergyKwh = 200000;  // 2000 hours use
   const ChartModel model = BuildChartModel(request, LinearBill);
-  ASSERT_EQ(model.breakEvens.size(), 1u);
+  ASSERT_EQ(model.breakEvens.size(), 2u);
   EXPECT_EQ(model.breakEvens[0].at.hoursUse, 744);
+  EXPECT_EQ(model.breakEvens[0].at.edge, ChartEdge::kBeyond);
+  EXPECT_EQ(model.breakEvens[0].breakEven.energyKwh, 80000);
+  EXPECT_EQ(model.breakEvens[1].at.hoursUse, 744);
+  EXPECT_EQ(model.breakEvens[1].at.edge, ChartEdge::kInside);
   ASSERT_TRUE(model.customer);
   EXPECT_FALSE(model.customer->onChart);
   EXPECT_DOUBLE_EQ(model.customer->at.value, 400 + 0.05 * 200000);
@@ -106,6 +112,57 @@ TEST(ChartModel, PointsWithoutABillAreGaps) {
   EXPECT_TRUE(points[715].value);
   EXPECT_FALSE(points[716].value);
   EXPECT_TRUE(std::isfinite(model.valueAxis.high));
+}
+
+}  // namespace
+}  // namespace torve
+
+namespace torve {
+namespace {
+
+// At 12,000 kW: Large $40,000 + 7 cents a kWh; HLF $20,000 + 6 cents a kWh
+// but never less than the bill of 540 hours use (its minimum, a spike of the
+// average cost far above the rest). The axis follows the curves outside the
+// spike, so that their crossing at 439 hours (7.8 cents) is readable; HLF's
+// curve is cut off where it comes in from above and the cut marked; a
+// break-even inside the spike is held at the top edge.
+TEST(ChartModel, TheMinimumBillSpikeIsCutOffAndMarked) {
+  constexpr std::int32_t kDemand = 12000;
+  const ChartBill bill = [](std::int16_t rate,
+                            std::int32_t energyKwh) -> std::optional<ChartPrice> {
+    if (rate == 3) return ChartPrice(40000 + 0.07 * energyKwh);
+    const std::int32_t least = 540 * kDemand;
+    if (energyKwh < least) return ChartPrice(20000 + 0.06 * least, true);
+    return ChartPrice(20000 + 0.06 * energyKwh);
+  };
+  ChartRequest request;
+  request.quantity = ChartQuantity::kAverageCost;
+  request.billingDemandKw = kDemand;
+  request.rates = {{3, "Large"}, {4, "HLF"}};
+  request.customerRate = 3;
+  request.customerEnergyKwh = 600 * kDemand;
+  request.breakEvens = {{.firstRate = 3, .secondRate = 4, .energyKwh = 5'268'571},
+                        {.firstRate = 4, .secondRate = 3, .energyKwh = 100 * kDemand}};
+  const ChartModel model = BuildChartModel(request, bill);
+
+  EXPECT_GE(model.valueAxis.high, (40000 + 0.07 * 48 * kDemand) / (48 * kDemand) * 100);
+  EXPECT_LT(model.valueAxis.high, 20);  // HLF at 48 hours: 71 cents
+  EXPECT_LE(model.valueAxis.low, (20000 + 0.06 * 744 * kDemand) / (744 * kDemand) * 100);
+  // Large leaves the chart only below 48 hours, where its fixed charges do.
+  ASSERT_EQ(model.series[0].cuts.size(), 1u);
+  EXPECT_LE(model.series[0].cuts[0], 48);
+  ASSERT_EQ(model.series[1].cuts.size(), 1u);
+  EXPECT_GT(model.series[1].cuts[0], 200);
+  EXPECT_LT(model.series[1].cuts[0], 439);
+  EXPECT_TRUE(model.series[1].points[100].minimumBill);
+  EXPECT_FALSE(model.series[1].points[600].minimumBill);
+
+  ASSERT_EQ(model.breakEvens.size(), 2u);
+  EXPECT_EQ(model.breakEvens[0].at.edge, ChartEdge::kInside);
+  EXPECT_NEAR(model.breakEvens[0].at.hoursUse, 439, 1);
+  EXPECT_EQ(model.breakEvens[1].at.edge, ChartEdge::kAbove);
+  EXPECT_EQ(model.breakEvens[1].at.value, model.valueAxis.high);
+  EXPECT_DOUBLE_EQ(model.breakEvens[1].at.hoursUse, 100);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ constexpr std::uint8_t kText = 0x17;      // white on blue
 constexpr std::uint8_t kMono = 0x07;      // white on black
 constexpr std::uint8_t kMarker = 0x1F;    // bright white on blue
 constexpr std::uint8_t kCustomer = 0x1D;  // light magenta on blue
-constexpr std::uint8_t kSmallCurve = 0x1A;
+constexpr std::uint8_t kSmallCurve = 0x1B;  // light cyan on blue
 
 const TextChartRow& RowOf(const TextChart& chart, int screenRow) {
   return chart[static_cast<std::size_t>(screenRow - TEXT_CHART_TOP_ROW)];
@@ -36,7 +36,7 @@ std::string AttributesOf(const TextChartRow& row) {
 }
 
 ChartSeries Curve(std::int16_t rate, const char* name, std::function<double(int)> value) {
-  ChartSeries series{{rate, name}, {}};
+  ChartSeries series{{rate, name}, {}, {}};
   for (int hours = 0; hours <= 744; ++hours) series.points.push_back({double(hours), value(hours)});
   return series;
 }
@@ -135,8 +135,11 @@ TEST(TextChart, CurvesInHalfBlocksOrMarks) {
   const std::string blank(80, ' ');
 
   const TextChart colour = RenderTextChart(model, "", true);
-  // Value 6 is the lower half of row 17, the row of tick 6.
-  EXPECT_EQ(TextOf(RowOf(colour, 17)), Put(Put(blank, 7, "6\xB4"), 9, std::string(57, '\xDC')));
+  // Value 6 is the lower half of row 17, the row of tick 6; the rate's own
+  // mark every eight columns along it.
+  std::string curve(57, '\xDC');
+  for (std::size_t column = 4; column < curve.size(); column += 8) curve[column] = '+';
+  EXPECT_EQ(TextOf(RowOf(colour, 17)), Put(Put(blank, 7, "6\xB4"), 9, curve));
   EXPECT_EQ(AttributesOf(RowOf(colour, 17)), Put(std::string(80, static_cast<char>(kText)), 9,
                                                  std::string(57, static_cast<char>(kSmallCurve))));
   EXPECT_EQ(TextOf(RowOf(colour, 11)), Put(Put(blank, 6, "12\xB4"), 67, "\xDB\xDB Small"));
@@ -153,10 +156,10 @@ TEST(TextChart, TwoCurvesShareACell) {
   model.series.push_back(Curve(1, "Small", [](int) { return 6.5; }));  // upper half of row 17
   model.series.push_back(Curve(2, "Medium", [](int) { return 6; }));   // lower half of row 17
   const TextChart chart = RenderTextChart(model, "", true);
-  const Cell cell = RowOf(chart, 17)[20];
+  const Cell cell = RowOf(chart, 17)[19];
   EXPECT_EQ(cell.character, 0xDF);
-  // Small's light green over the dark twin of Medium's yellow (brown).
-  EXPECT_EQ(cell.attribute, 0x6A);
+  // Small's light cyan over the dark twin of Medium's yellow (brown).
+  EXPECT_EQ(cell.attribute, 0x6B);
 }
 
 TEST(TextChart, ACurveFallingInFromAboveIsUnbroken) {

@@ -65,6 +65,27 @@ TEST(CurvePicture, SvgIsXmlAndNamesEveryRate) {
   }
 }
 
+// Every text of the SVG picture is a text element, to search and select:
+// the title, the axis titles, the ticks and the legend; no glyph outlines.
+TEST(CurvePicture, SvgTextsAreTextElements) {
+  TempDirectory data;
+  data.CopySampleData();
+  const std::string path = (data.path() / "curve.svg").string();
+  const CliRun run = RunTorve({"curve", "--dir", data.path().string(), "--demand", "30", "--energy",
+                               "5000", "--format", "svg", "-o", path});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(Shell("xmllint --xpath \"//*[local-name()='text']/text()\" '" + path + "' > '" + path +
+                  ".txt'"),
+            0);
+  const std::string texts = data.Read("curve.svg.txt");
+  for (const char* text :
+       {"Average cost at 30 kW for Sample Customer", "Cents per kWh of the bill paid",
+        "Hours use (hours)", "Small", "Medium", "break-even", "customer", "700"}) {
+    EXPECT_NE(texts.find(text), std::string::npos) << text;
+  }
+  EXPECT_EQ(data.Read("curve.svg").find("glyph"), std::string::npos);
+}
+
 TEST(CurvePicture, PngHasTheSizeAskedFor) {
   struct Case {
     std::vector<std::string> size;
