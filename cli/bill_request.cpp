@@ -154,7 +154,8 @@ void TakeNumberText(std::string_view name, std::string_view text, std::int16_t f
     value = NumericValueWithGrouping(text);
     if (value < 0) throw UsageError(quoted() + "must not be negative");
   }
-  fieldText = text;
+  // A zero is written without a sign ("-0" and "-0.0" as "0", "0.0").
+  fieldText = value == 0 && text.starts_with('-') ? text.substr(1) : text;
   try {
     SetFieldNumber(inputs, field, value);
   } catch (const RuntimeError&) {

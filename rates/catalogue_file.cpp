@@ -5,7 +5,8 @@ namespace torve {
 FamilyFiles ReadCatalogueFields(DataFileReader& reader, FamilyFilePositions* positions) {
   FamilyFiles names;
   for (int position = 1; position <= FAMILY_FILE_COUNT; ++position) {
-    names[position] = reader.ReadText();
+    // A catalogue names files of its own directory only.
+    names[position] = reader.ReadFileName();
     if (positions != nullptr) (*positions)[position] = reader.position();
   }
   return names;

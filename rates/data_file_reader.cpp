@@ -13,6 +13,12 @@ namespace {
 constexpr std::string_view kNumber = "a number";
 constexpr std::string_view kFiniteNumber = "a finite number";
 constexpr std::string_view kNumberNotBelowZero = "a number not below 0";
+constexpr std::string_view kFileOfTheDirectory = "the name of a file in the data directory";
+
+bool NamesAFileOfTheDirectory(std::string_view name) {
+  return name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
 constexpr std::string_view kText = "a text";
 constexpr char kQuote = '"';
 
@@ -158,6 +164,13 @@ std::string DataFileReader::ReadText() {
   }
   EndField();
   return value;
+}
+
+std::string DataFileReader::ReadFileName() {
+  std::string name = ReadText();
+  if (NamesAFileOfTheDirectory(name)) return name;
+  Refuse(kFileOfTheDirectory, std::move(name));
+  return {};
 }
 
 double DataFileReader::ReadNumber() {

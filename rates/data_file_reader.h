@@ -58,6 +58,10 @@ class DataFileReader {
       : contents_(std::move(contents)), diagnosis_(&diagnosis) {}
 
   std::string ReadText();
+  // A text naming a file of the data directory itself: one with a path in it
+  // ("../x", "/etc/shadow", "SUB\\X.DAT"), "." or ".." is refused as a
+  // field of the wrong kind is (raised as 62, or noted), and reads as "".
+  std::string ReadFileName();
   double ReadNumber();
   // A number that must not be below 0 (a price): a negative one is refused
   // as a field that holds no number is.

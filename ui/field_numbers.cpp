@@ -33,6 +33,8 @@ void TakeFieldNumber(BillInputs& inputs, std::int16_t field) {
 }
 
 void SetFieldNumber(BillInputs& inputs, std::int16_t field, double value) {
+  // A typed "-0" is zero, shown and written without a sign.
+  if (value == 0) value = 0;
   switch (field) {
     case FIELD_BILLING_DEMAND:
       inputs.billingDemandKw = NearestInt32(value);

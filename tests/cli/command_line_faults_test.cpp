@@ -66,6 +66,23 @@ TEST(CommandLineFaults, NegativeFuelRateIsBadUsage) {
   EXPECT_EQ(RunTorve({"quote", "--dir", data.path(), "--fuel-rate", "0"}).status, 0);
 }
 
+// A typed "-0" is a zero, written without a sign in every format.
+TEST(CommandLineFaults, ANegativeZeroIsWrittenWithoutItsSign) {
+  SampleDirectory data;
+  for (const char* format : {"text", "json", "csv"}) {
+    SCOPED_TRACE(format);
+    const CliRun run = RunTorve({"quote", "--dir", data.path(), "--demand", "100", "--energy", "-0",
+                                 "--rkva", "-0.0", "--tax", "-0", "--format", format});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("-0"), std::string::npos) << run.out;
+  }
+  const CliRun batch =
+      RunTorve({"batch", "--dir", data.path(), "--format", "jsonl", "-"},
+               "customer,period,demand_kw,energy_kwh,rkva,tax_percent\nA,1,100,-0,-0,-0.0\n");
+  EXPECT_EQ(batch.status, 0) << batch.err;
+  EXPECT_EQ(batch.out.find("-0"), std::string::npos) << batch.out;
+}
+
 // Each of A's bills is within the limit, their sum is not: the row that
 // would pass it is refused and named, and the totals are those of the rows
 // before it.

@@ -144,6 +144,20 @@ TEST(FamilyCheckTest, DamagedFamiliesNameFileLineAndField) {
          d.Write("FIL2.DAT", CatalogueText(names));
        },
        {"FIL2.DAT line 2, field 1: A:ZRMB.DAT cannot be read: the path does not exist"}},
+      {"names outside the data directory, never read",
+       [](const TempDirectory& d) {
+         std::vector<std::string> names = FamilyNames("B");
+         names[0] = "../../x";
+         names[4] = "/etc/passwd";
+         names[5] = "SUB\\RA-1.DAT";
+         d.Write("FIL2.DAT", CatalogueText(names));
+       },
+       {"FIL2.DAT line 1, field 1: the name of a file in the data directory was expected, "
+        "found '../../x'",
+        "FIL2.DAT line 5, field 1: the name of a file in the data directory was expected, "
+        "found '/etc/passwd'",
+        "FIL2.DAT line 6, field 1: the name of a file in the data directory was expected, "
+        "found 'SUB\\RA-1.DAT'"}},
       {"catalogue of six names",
        [](const TempDirectory& d) {
          std::vector<std::string> names = FamilyNames("B");
