@@ -45,8 +45,7 @@ std::string TitleOf(const Program& program, ChartQuantity quantity) {
 
 void DrawChart(Program& program, const CustomerChart& customer, ChartQuantity quantity) {
   const ChartModel model = customer.Model(quantity);
-  const bool colour =
-      program.settings.monitorType == MONITOR_COLOUR && program.keyboard().ShowsColours();
+  const bool colour = DrawsInColour(program) && program.keyboard().ShowsColours();
   const TextChart chart = RenderTextChart(model, TitleOf(program, quantity), colour);
   VideoMemory& video = program.video();
   for (int row = 0; row < TEXT_CHART_ROWS; ++row) {

@@ -8,24 +8,27 @@
 
 #include "billing/recalculate.h"
 #include "help/help_window.h"
+#include "help/more_keys_help.h"
 #include "platform/keyboard.h"
 
 namespace torve {
 
 namespace {
 
-constexpr int kPageCount = 7;
+constexpr int kPageCount = 8;
 constexpr int kLinesPerPage = static_cast<int>(HELP_LINES_PER_PAGE);
 constexpr int kLastLine = kPageCount * kLinesPerPage;
 
-// Page p is lines 6p - 5 to 6p; its first line is the heading.
-constexpr std::string_view kHelpText[kLastLine] = {
+// Page p is lines 6p - 5 to 6p; its first line is the heading. The last page
+// is the worksheet keys' page that F7's help shows too.
+constexpr int kWrittenLines = kLastLine - kLinesPerPage;
+constexpr std::string_view kHelpText[kWrittenLines] = {
     "INDEX:",
     "",
     "         Overview...Page 2       Data Entry......5",
     "         Running.........3       Printing........6",
     "         Options.........4       Credits.........7",
-    "",
+    "         More Keys.......8",
 
     "OVERVIEW:",
     "The ZR FAMILY CALCULATOR is a program designed to",
@@ -35,11 +38,11 @@ constexpr std::string_view kHelpText[kLastLine] = {
     "The results can then be printed.",
 
     "RUNNING THE PROGRAM:",
-    "From the DOS prompt, type 'TORVE' (without the quotes),",
-    "and press ENTER.  The opening screen will then appear.",
+    "In a terminal, go to the folder of the data files (the",
+    "sample family is in data/), type 'torve' and press ENTER.",
     "If the program will not start, make sure you have ALL of",
-    "the files (TORVE.EXE, ZR*.DAT, FCR*.DAT, FIL*.DAT, and",
-    "DEFAULT.DAT) in the CURRENT directory.",
+    "the files (ZR*.DAT, FCR*.DAT, FIL*.DAT and DEFAULT.DAT)",
+    "in that folder.  'torve --help' lists the subcommands.",
 
     "SETTING UP THE OPTIONS:",
     "Press the F8 key.  You may change the (1) Method of Cal-",
@@ -57,10 +60,10 @@ constexpr std::string_view kHelpText[kLastLine] = {
 
     "PRINTING OUT THE RESULTS:",
     "Press the F2 key to print out the results.  Choose",
-    "whether you want to print to the printer or to a file",
-    "(to later pull the results into your word processor).",
-    "The left margin can also be adjusted.",
-    "",
+    "whether you want to print to the printer, to a file (to",
+    "later pull the results into your word processor) or to",
+    "PDF: a document, TEMP.PDF in the data folder unless you",
+    "name another.  The left margin can also be adjusted.",
 
     "CREDITS:",
     "This calculator was written to help the sales and",
@@ -72,7 +75,9 @@ constexpr std::string_view kHelpText[kLastLine] = {
 
 void FillHelpLines(Program& program) {
   for (int line = 1; line <= kLastLine; ++line) {
-    std::string text(kHelpText[line - 1]);
+    std::string text(line <= kWrittenLines
+                         ? kHelpText[line - 1]
+                         : WORKSHEET_KEYS_PAGE[static_cast<std::size_t>(line - kWrittenLines - 1)]);
     text.resize(HELP_LINE_WIDTH, ' ');
     program.state.helpLines[static_cast<std::size_t>(line)] = std::move(text);
   }

@@ -31,6 +31,9 @@ class Keyboard {
   // Whether the terminal can show colours at all; without them attributes
   // come out as bold, inverse and plain only.
   virtual bool ShowsColours() const { return true; }
+  // Whether the user asked for no colour (NO_COLOR set and not empty): the
+  // screens then take their monochrome palette.
+  virtual bool ColourRefused() const { return false; }
 };
 
 }  // namespace torve

@@ -76,6 +76,12 @@ int EscapeDelayMs() {
   return static_cast<int>(value);
 }
 
+// The convention of NO_COLOR: set and not empty, whatever its value.
+bool ColourRefusedByUser() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && *value != '\0';
+}
+
 // Words of a text put on lines of at most width characters.
 std::vector<std::string> WrapWords(const std::string& text, int width) {
   std::vector<std::string> lines;
@@ -123,6 +129,7 @@ class NcursesTerminal::Screen {
   void Tone(double frequencyHz, double ticks);
   void Present();
   bool ShowsColours() const { return description_.codes.colours != 0; }
+  bool ColourRefused() const { return colourRefused_; }
 
  private:
   bool TooSmall() const { return rows_ < kFewestRows || columns_ < kScreenColumns; }
@@ -150,6 +157,7 @@ class NcursesTerminal::Screen {
   std::optional<KeyDecoder> decoder_;
   bool closed_ = false;
   int escapeDelayMs_ = kDefaultEscapeDelayMs;
+  bool colourRefused_ = false;
   int rows_ = kScreenRows;
   int columns_ = kScreenColumns;
 
@@ -175,6 +183,7 @@ NcursesTerminal::Screen::Screen(Console& console, Clock& clock)
   description_ = DescribeTerminal(nullptr, utf8);
   writer_.emplace(description_.codes, description_.glyphs);
   escapeDelayMs_ = EscapeDelayMs();
+  colourRefused_ = ColourRefusedByUser();
   if (utf8) {
     decoder_.emplace();
   } else {
@@ -420,6 +429,9 @@ Key NcursesTerminal::WaitKey() {
 }
 bool NcursesTerminal::ShowsColours() const {
   return screen_->ShowsColours();
+}
+bool NcursesTerminal::ColourRefused() const {
+  return screen_->ColourRefused();
 }
 void NcursesTerminal::Beep() {
   screen_->Beep();

@@ -42,6 +42,7 @@ class NcursesTerminal : public Keyboard, public Speaker {
   Key WaitKey() override;
   void ShowScreen() override { Present(); }
   bool ShowsColours() const override;
+  bool ColourRefused() const override;
   void Beep() override;
   void Tone(double frequencyHz, double ticks) override;
 

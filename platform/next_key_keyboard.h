@@ -22,6 +22,7 @@ class NextKeyKeyboard final : public Keyboard {
   // Everything else is the wrapped keyboard's.
   void ShowScreen() override { keys_.ShowScreen(); }
   bool ShowsColours() const override { return keys_.ShowsColours(); }
+  bool ColourRefused() const override { return keys_.ColourRefused(); }
 
   // Replaces any action still waiting for its key.
   void BeforeNextKey(std::function<void()> action) { beforeNextKey_ = std::move(action); }

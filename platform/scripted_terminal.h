@@ -29,6 +29,8 @@ class ScriptedKeyboard : public Keyboard {
   }
   bool ShowsColours() const override { return showsColours_; }
   void SetShowsColours(bool shows) { showsColours_ = shows; }
+  bool ColourRefused() const override { return colourRefused_; }
+  void SetColourRefused(bool refused) { colourRefused_ = refused; }
   // Runs whenever the program shows the screen without waiting for a key.
   void OnShowScreen(std::function<void()> hook) { onShowScreen_ = std::move(hook); }
 
@@ -44,6 +46,7 @@ class ScriptedKeyboard : public Keyboard {
   std::function<void(int)> onWait_;
   std::function<void()> onShowScreen_;
   bool showsColours_ = true;
+  bool colourRefused_ = false;
 };
 
 // A clock that only moves when the program sleeps or a test advances it.

@@ -49,8 +49,12 @@ const RoleColours& LookUp(std::int16_t role) {
 
 }  // namespace
 
+bool DrawsInColour(Program& program) {
+  return program.settings.monitorType == MONITOR_COLOUR && !program.keyboard().ColourRefused();
+}
+
 void SetColourRole(Program& program, std::int16_t role) {
-  const bool colour = program.settings.monitorType == MONITOR_COLOUR;
+  const bool colour = DrawsInColour(program);
   program.attributes = colour ? kColourAttributes : kMonochromeAttributes;
   const RoleColours& entry = LookUp(role);
   const ColourPair pair = colour ? entry.colour : entry.monochrome;

@@ -26,4 +26,8 @@ inline constexpr std::int16_t ROLE_BLINK = 24;        // blinking "F2" and "PLEA
 // three attribute bytes of the direct video writes.
 void SetColourRole(Program& program, std::int16_t role);
 
+// Whether the screens take their colour palette: a colour monitor type, and
+// no refusal of colour by the user (NO_COLOR), which gives the monochrome one.
+bool DrawsInColour(Program& program);
+
 }  // namespace torve

@@ -46,7 +46,19 @@ monochrome_without_colour() {
     { echo "row 24: $(printf '%q' "$total")" >&2; return 1; }
 }
 
+# NO_COLOR set and not empty: the colour monitor type of DEFAULT.DAT is drawn
+# with the monochrome palette; an empty NO_COLOR changes nothing.
+no_color_draws_monochrome() {
+  start_worksheet NO_COLOR=1 && type_medium_bill || return 1
+  local colours
+  colours="$(colour_parameters | sort -u | xargs)"
+  [ -z "$colours" ] || { echo "colours drawn under NO_COLOR=1: $colours" >&2; return 1; }
+  start_worksheet NO_COLOR= && type_medium_bill || return 1
+  [ -n "$(colour_parameters)" ] || { echo "no colours under an empty NO_COLOR" >&2; return 1; }
+}
+
 check "bright amounts bold under tmux-256color" bright_amounts_bold tmux-256color
 check "bright amounts bold under xterm-256color" bright_amounts_bold xterm-256color
 check "the monochrome palette draws no colour" monochrome_without_colour
+check "NO_COLOR draws the monochrome palette" no_color_draws_monochrome
 finish

@@ -39,17 +39,17 @@ quote_print_and_help() {
   send_keys F1
   local page=1 heading
   for heading in "INDEX:" "OVERVIEW:" "RUNNING THE PROGRAM:" "SETTING UP THE OPTIONS:" \
-    "ENTERING DATA:" "PRINTING OUT THE RESULTS:" "CREDITS:"; do
-    wait_for_text "PAGE $page of 7" || return 1
+    "ENTERING DATA:" "PRINTING OUT THE RESULTS:" "CREDITS:" "MORE WORKSHEET KEYS:"; do
+    wait_for_text "PAGE $page of 8" || return 1
     screen="$(capture)"
     for text in "HELP and PROGRAM INFORMATION" "$heading" "ESC: QUIT"; do
       grep -qF -- "$text" <<<"$screen" || { echo "page $page: missing $text" >&2; return 1; }
     done
-    ((page < 7)) && send_keys Space
+    ((page < 8)) && send_keys Space
     page=$((page + 1))
   done
   send_keys Escape
-  wait_for_gone "of 7" || return 1
+  wait_for_gone "of 8" || return 1
   wait_for_text "Total Bill" || return 1
 
   # The rate comparison and the chart, down to its hours-use axis.

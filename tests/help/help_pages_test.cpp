@@ -48,10 +48,10 @@ struct Pages {
   std::vector<std::array<std::string, 21>> seen;
 };
 
-TEST(HelpPages, SpaceWalksThroughTheSevenPagesAndBackToTheIndex) {
+TEST(HelpPages, SpaceWalksThroughTheEightPagesAndBackToTheIndex) {
   Worksheet w;
   Pages pages(w);
-  EXPECT_FALSE(w.Help("{Space}{Space}{Space}{Space}{Space}{Space}{Space}"));
+  EXPECT_FALSE(w.Help("{Space}{Space}{Space}{Space}{Space}{Space}{Space}{Space}"));
   const char* headings[] = {"INDEX:",
                             "OVERVIEW:",
                             "RUNNING THE PROGRAM:",
@@ -59,19 +59,21 @@ TEST(HelpPages, SpaceWalksThroughTheSevenPagesAndBackToTheIndex) {
                             "ENTERING DATA:",
                             "PRINTING OUT THE RESULTS:",
                             "CREDITS:",
+                            "MORE WORKSHEET KEYS:",
                             "INDEX:"};
-  ASSERT_EQ(pages.seen.size(), 8u);
+  ASSERT_EQ(pages.seen.size(), 9u);
   for (std::size_t i = 0; i < pages.seen.size(); ++i) {
     const auto& rows = pages.seen[i];
     EXPECT_EQ(rows[13], Padded(headings[i], 57)) << i;
-    EXPECT_EQ(rows[20].substr(0, 11), "PAGE " + std::to_string(i % 7 + 1) + " of 7") << i;
+    EXPECT_EQ(rows[20].substr(0, 11), "PAGE " + std::to_string(i % 8 + 1) + " of 8") << i;
   }
 
   const auto& index = pages.seen[0];
   EXPECT_EQ(index[14], std::string(57, ' '));
   EXPECT_EQ(index[15], Padded("         Overview...Page 2       Data Entry......5", 57));
   EXPECT_EQ(index[17], Padded("         Options.........4       Credits.........7", 57));
-  EXPECT_EQ(index[20], "PAGE 1 of 7      PRESS SPACE TO CONTINUE        ESC: QUIT");
+  EXPECT_EQ(index[18], Padded("         More Keys.......8", 57));
+  EXPECT_EQ(index[20], "PAGE 1 of 8      PRESS SPACE TO CONTINUE        ESC: QUIT");
   EXPECT_EQ(pages.seen[3][18], Padded("changes permanently.  Fuel info is saved temporarily!", 57));
   const auto& credits = pages.seen[6];
   EXPECT_NE(credits[14], std::string(57, ' '));
@@ -79,6 +81,33 @@ TEST(HelpPages, SpaceWalksThroughTheSevenPagesAndBackToTheIndex) {
   EXPECT_EQ(credits[16], Padded("customers.  I welcome any comments or suggestions for", 57));
   EXPECT_EQ(credits[18], Padded("you encounter during use.  Thanks!", 57));
   EXPECT_EQ(w.Text(11, 26, 28), "HELP and PROGRAM INFORMATION");
+}
+
+// What a user looks for in F1: how the program starts here (a command in the
+// data folder, no DOS prompt), where a PDF goes, and the keys the key bar does
+// not show.
+TEST(HelpPages, ThePagesSayHowToStartWhereThePdfGoesAndEveryKey) {
+  Worksheet w;
+  Pages pages(w);
+  EXPECT_FALSE(w.Help("{Space}{Space}{Space}{Space}{Space}{Space}{Space}"));
+  ASSERT_EQ(pages.seen.size(), 8u);
+  const auto text = [&pages](std::size_t page) {
+    std::string all;
+    for (int row = 14; row <= 18; ++row) all += pages.seen[page][row] + "\n";
+    return all;
+  };
+  const std::string running = text(2);
+  EXPECT_EQ(running.find("DOS"), std::string::npos) << running;
+  EXPECT_NE(running.find("type 'torve'"), std::string::npos) << running;
+  EXPECT_NE(running.find("data/"), std::string::npos) << running;
+  const std::string printing = text(5);
+  EXPECT_NE(printing.find("PDF"), std::string::npos) << printing;
+  EXPECT_NE(printing.find("TEMP.PDF"), std::string::npos) << printing;
+  std::string all;
+  for (std::size_t page = 0; page < pages.seen.size(); ++page) all += text(page);
+  for (const char* key : {"F2", "F5", "F7", "F8", "F9", "Ctrl+F4"}) {
+    EXPECT_NE(all.find(key), std::string::npos) << key;
+  }
 }
 
 TEST(HelpPages, KeyNamesAndHeadingsStandOutFromTheText) {

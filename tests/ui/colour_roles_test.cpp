@@ -60,6 +60,26 @@ TEST(ColourRoles, EveryRoleInBothPalettes) {
   }
 }
 
+// A user who refuses colour (NO_COLOR) gets the monochrome palette whatever the
+// monitor type says; the setting itself stays as it was.
+TEST(ColourRoles, ColourRefusedGivesTheMonochromePalette) {
+  for (const std::int16_t role : {ROLE_MAIN_TEXT, ROLE_FIELD, ROLE_EDIT, ROLE_WINDOW_TEXT}) {
+    SCOPED_TRACE(role);
+    TestProgram monochrome;
+    monochrome.program.settings.monitorType = 2;
+    SetColourRole(monochrome.program, role);
+    TestProgram refused;
+    refused.program.settings.monitorType = 1;
+    refused.keyboard.SetColourRefused(true);
+    SetColourRole(refused.program, role);
+    EXPECT_EQ(refused.console.CurrentAttribute(), monochrome.console.CurrentAttribute());
+    EXPECT_TRUE(refused.console.monochrome());
+    EXPECT_EQ(refused.program.attributes.labelAttribute,
+              monochrome.program.attributes.labelAttribute);
+    EXPECT_EQ(refused.program.settings.monitorType, 1);
+  }
+}
+
 TEST(ColourRoles, BlinkingRoleWritesTheBlinkBit) {
   TestProgram t;
   t.program.settings.monitorType = 1;
