@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "billing/average_cost.h"
+#include "billing/panel_writer.h"
 #include "billing/recalculate.h"
 #include "compare/cheapest_map.h"
 #include "compare/comparison_text.h"
@@ -32,6 +33,11 @@ constexpr int kTop = 11;
 constexpr int kRight = 77;
 constexpr int kBottom = 22;
 constexpr std::size_t kBodyWidth = kRight - kLeft + 3;
+// All that the window spans with its top edge and shadow, and the bill's last
+// column beside them: its characters blanked first (their colours kept), so
+// that nothing of the bill shows through.
+constexpr int kSpanTop = kTop - 1;
+constexpr int kSpanBottom = kBottom + 2;
 constexpr std::size_t kTextWidth = kRight - kLeft + 1;
 
 constexpr int kTitleRow = kTop;
@@ -169,6 +175,12 @@ class ComparisonWindow {
   }
 
   void Draw() {
+    VideoMemory& video = program_.video();
+    for (int row = kSpanTop; row <= kSpanBottom; ++row) {
+      for (int column = PANEL_FIRST_COLUMN; column <= PANEL_LAST_COLUMN; ++column) {
+        video.Put(VideoMemory::Offset(row, column), ' ', video.At(row, column).attribute);
+      }
+    }
     DrawWindow(program_, kLeft, kTop, kRight, kBottom);
     for (int row = kTop; row <= kBottom + 1; ++row) {
       Write(row, kLeft - 1, std::string(kBodyWidth, ' '), ROLE_MAIN_TEXT);
@@ -388,9 +400,12 @@ class ComparisonWindow {
           std::string(1, MapLetter(option.rate, option.method)) + " " + OptionName(option);
       Write(legendRow++, kLegendColumn, entry, ROLE_MAIN_TEXT);
     }
+    for (const std::string_view tie : MAP_METHOD_TIE_TEXT) {
+      Write(legendRow++, kLegendColumn, tie, ROLE_MAIN_TEXT);
+    }
     const std::string you =
         std::string(1, kCustomerMarker) + " you: " + KwhText(comparison_.billingDemandKw) + " kW";
-    Write(legendRow + 1, kLegendColumn, you, ROLE_FIELD);
+    Write(legendRow, kLegendColumn, you, ROLE_FIELD);
     DrawKeys(kMapKeys, std::size(kMapKeys));
   }
 

@@ -19,7 +19,7 @@ constexpr char kHorizontalLine = static_cast<char>(196);
 constexpr int kAdjustmentTextColumn = 23;
 constexpr int kAdjustmentOpenColumn = 66;
 constexpr int kAdjustmentAmountColumn = 68;
-constexpr int kAdjustmentCloseColumn = 79;
+constexpr int kAdjustmentCloseColumn = PANEL_LAST_COLUMN;
 constexpr std::string_view kAdjustmentOpen = "( ";
 constexpr std::string_view kAdjustmentClose = ")";
 // The blank between the opening parenthesis and the amount's field.

@@ -13,6 +13,8 @@ inline constexpr int PANEL_FIRST_ROW = 10;
 inline constexpr int PANEL_LAST_ROW = 25;
 inline constexpr int PANEL_FIRST_COLUMN = 3;
 inline constexpr std::size_t PANEL_ROW_WIDTH = 76;
+// The last column a panel writes: the rate adjustment's closing parenthesis.
+inline constexpr int PANEL_LAST_COLUMN = 79;
 
 // The columns of a quantity line: quantity, its unit, price, its unit, amount.
 inline constexpr int PANEL_QUANTITY_COLUMN = 27;

@@ -1,8 +1,11 @@
 #include "compare/cheapest_map.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "compare/bill_curve.h"
@@ -68,6 +71,12 @@ constexpr AxisTick kAxisTicks[] = {{5, "5"},       {10, "10"},     {30, "30"},  
                                    {500, "500"},   {1000, "1k"},   {3000, "3k"},    {10000, "10k"},
                                    {20000, "20k"}, {50000, "50k"}, {100000, "100k"}};
 
+// A standard bill above the cheapest shortcut one by less than the tie share.
+bool MethodsTie(std::int64_t standardCents, std::int64_t shortcutCents) {
+  return standardCents - shortcutCents <
+         MAP_METHOD_TIE_SHARE * static_cast<double>(std::abs(shortcutCents));
+}
+
 }  // namespace
 
 std::string DemandAxisText(const CheapestMap& map) {
@@ -119,12 +128,21 @@ CheapestMap MapCheapestRates(const RateData& rates, const BillInputs& inputs,
       priced.energyKwh = static_cast<std::int32_t>(
           std::min<std::int64_t>(energy, std::numeric_limits<std::int32_t>::max()));
       Cheapest cheapest;
+      std::array<std::optional<std::int64_t>, RATE_HLF + 1> standardCents{};
       for (const RateMethod& choice : allowed) {
         priced.selectedRate = choice.rate;
         const ProgramSettings& method = choice.method == METHOD_SHORTCUT ? shortcut : standard;
-        cheapest.Offer(choice, ShownCents(ComputeBill(rates, priced, method).payableTotal));
+        const std::int64_t cents = ShownCents(ComputeBill(rates, priced, method).payableTotal);
+        if (choice.method == METHOD_STANDARD) standardCents[choice.rate] = cents;
+        cheapest.Offer(choice, cents);
       }
-      map.cells[row][column] = MapLetter(cheapest.Choice().rate, cheapest.Choice().method);
+      RateMethod drawn = cheapest.Choice();
+      const std::optional<std::int64_t>& standardOfRate = standardCents[drawn.rate];
+      if (drawn.method == METHOD_SHORTCUT && standardOfRate &&
+          MethodsTie(*standardOfRate, cheapest.Cents())) {
+        drawn.method = METHOD_STANDARD;
+      }
+      map.cells[row][column] = MapLetter(drawn.rate, drawn.method);
     }
   }
 

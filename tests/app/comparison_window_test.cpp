@@ -221,21 +221,40 @@ TEST(ComparisonWindow, EscapeAndF10CloseWithoutChangingAnything) {
   }
 }
 
+// Nothing of the bill shows through the window, on either page: the rate
+// adjustment's ")" at column 79 and the total's last digit beside the shadow.
+TEST(ComparisonWindow, TheWindowBlanksAllItSpans) {
+  const std::string bill = "{Enter}250{Enter}{Enter}50000{Enter}";
+  Worksheet before(bill);
+  ASSERT_EQ(before.Text(21, 79, 1), ")");
+  ASSERT_EQ(before.Text(24, 71, 8), "5,168.30");
+  for (const char* page : {"{F7}", "{F7}{PgDn}"}) {
+    SCOPED_TRACE(page);
+    Worksheet w(bill + page);
+    for (int row = 10; row <= 24; ++row) {
+      EXPECT_EQ(w.Text(row, 79, 1), " ") << row;
+    }
+    EXPECT_EQ(w.Text(24, 3, 77), std::string(77, ' '));
+  }
+}
+
 TEST(ComparisonWindow, MapPageShowsTheCheapestRateOverDemandAndHoursUse) {
   Worksheet w("{Enter}250{Enter}{Enter}90000{Enter}{F7}{PgDn}");
   const char* const expected[] = {
       "CHEAPEST RATE BY DEMAND AND HOURS USE                  250 kW, 90,000 kWh",
       "",
+      // A rate's two methods less than 0.1 % apart are a tie, drawn with the
+      // standard letter, and the legend says so.
       "744h SSSSSSSSSSSMMMMMMMMMMMMMMMMLLLLLLLLLLLLLLLLLLHHHHH S Small standard",
-      "651h sSsSSSSSsssMMMMMMMMMMMMMMMMLLLLLLLLLLLLLLLLLLHHHHH s Small shortcut",
-      "558h SSSsSSsSssSMMMMMMMMMMMMMMMMLLLLLLLLLLLLLLLLLLHHHHH M Medium standard",
-      "465h SSSssSssSSSMMMMMMMMMMMMMMMMLLLLLLLLLLLLLLLLLLLLLLL m Medium shortcut",
-      "372h>SSSsSSsSssSMMMMMMMMMMMMMMMMLLLLLLLLLLLLLLLLLLLLLLL L Large standard",
-      "279h SSsSSssSsSsMMMMMMMMMMMMMMMMLLLLLLLLLLLLLLLLLLLLLLL l Large shortcut",
-      "186h SSsSSssSSsSMMMMMMMMMMMMMMMMLLLLLLLLLLLLLLLLLLLLLLL H HLF load factor",
-      " 93h SSSsSSsSssSMMMMMMMMMMMMMMMMLLLLLLLLLLLLLLLLLLLLLLL",
-      "  0h SSSSSSSSSSSMMMMMMMMMMMMMMMMLLLLLLLLLLLLLLLLLLLLLLL > you: 250 kW",
-      "kW   5   10     30     100      500 1k     3k     10k",
+      "651h SSSSSSSSSSSMMMMMMMMMMMMMMMMLLLLLLLLLLLLLLLLLLHHHHH s Small shortcut",
+      "558h SSSSSSSSSSSMMMMMMMMMMMMMMMMLLLLLLLLLLLLLLLLLLHHHHH M Medium standard",
+      "465h SSSSSSSSSSSMMMMMMMMMMMMMMMMLLLLLLLLLLLLLLLLLLLLLLL m Medium shortcut",
+      "372h>SSSSSSSSSSSMMMMMMMMMMMMMMMMLLLLLLLLLLLLLLLLLLLLLLL L Large standard",
+      "279h SSSSSSSSSSSMMMMMMMMMMMMMMMMLLLLLLLLLLLLLLLLLLLLLLL l Large shortcut",
+      "186h SSSSSSSSSSSMMMMMMMMMMMMMMMMLLLLLLLLLLLLLLLLLLLLLLL H HLF load factor",
+      " 93h SSSSSSSSSSSMMMMMMMMMMMMMMMMLLLLLLLLLLLLLLLLLLLLLLL Methods within",
+      "  0h SSSSSSSSSSSMMMMMMMMMMMMMMMMLLLLLLLLLLLLLLLLLLLLLLL 0.1 %: capital",
+      "kW   5   10     30     100      500 1k     3k     10k   > you: 250 kW",
       "PGUP: list   F1: help   ESC: close",
   };
   for (int row = 11; row <= 23; ++row) {

@@ -125,12 +125,16 @@ TEST(CheapestMap, DemandScaleSpansTheFamilyWithTheEligibilityEdges) {
 
 // Every cell is the cheapest line the comparison lists for that demand and
 // energy, in the letter of its rate and method.
-TEST(CheapestMap, EachCellIsTheComparisonsCheapestLine) {
+// Each cell is the comparison's cheapest line, but a rate's shortcut bill
+// cheaper than its standard one by less than 0.1 % of the bill is a tie, drawn
+// with the standard letter: a cent apart, the methods make no noise of letters.
+TEST(CheapestMap, EachCellIsTheComparisonsCheapestLineTheStandardOnATie) {
   SampleFamily sample;
   BillInputs inputs = Customer(250, 90000);
   inputs.taxPercent = 6;
   inputs.excessReactiveRkva = 40;
   const CheapestMap map = MapCheapestRates(sample.rates(), inputs, sample.settings(), 50, 9);
+  int ties = 0;
   for (std::size_t column = 0; column < map.demandsKw.size(); ++column) {
     for (std::size_t row = 0; row < map.hoursUse.size(); ++row) {
       BillInputs cell = inputs;
@@ -140,10 +144,21 @@ TEST(CheapestMap, EachCellIsTheComparisonsCheapestLine) {
           CompareRates(sample.rates(), cell, sample.settings(), false);
       const RateOption& cheapest =
           comparison.options[static_cast<std::size_t>(comparison.cheapest)];
-      EXPECT_EQ(map.cells[row][column], MapLetter(cheapest.rate, cheapest.method))
+      char expected = MapLetter(cheapest.rate, cheapest.method);
+      for (const RateOption& option : comparison.options) {
+        if (cheapest.method == METHOD_SHORTCUT && option.rate == cheapest.rate &&
+            option.method == METHOD_STANDARD && option.eligible &&
+            static_cast<double>(option.payableCents - cheapest.payableCents) <
+                0.001 * static_cast<double>(cheapest.payableCents)) {
+          expected = MapLetter(option.rate, METHOD_STANDARD);
+          ++ties;
+        }
+      }
+      EXPECT_EQ(map.cells[row][column], expected)
           << cell.billingDemandKw << " kW, " << cell.energyKwh << " kWh";
     }
   }
+  EXPECT_GT(ties, 0) << "the customer's map has methods a cent apart";
 }
 
 TEST(CheapestMap, LettersTellRateAndMethod) {
