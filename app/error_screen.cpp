@@ -12,6 +12,7 @@
 #include "screen/number_text.h"
 #include "ui/colour_roles.h"
 #include "ui/framed_window.h"
+#include "ui/note_line.h"
 
 namespace torve {
 
@@ -184,6 +185,12 @@ void ShowErrorScreen(Program& program, int errorNumber, std::string_view file) {
 void HandleRuntimeError(Program& program, int errorNumber, std::string_view file) {
   // Files are closed by their owners as the error unwinds; only the window is left.
   ShowErrorScreen(program, errorNumber, file);
+  // A printer port without a printer: what to set, until the next key.
+  const std::int16_t destination = program.settings.printDestination;
+  if (errorNumber == kErrorDeviceUnavailable && IsPrinterPort(destination)) {
+    const std::string advice = program.printers().SetUpAdvice(destination);
+    if (!advice.empty()) ShowNoteUntilNextKey(program, advice);
+  }
 }
 
 void ShowStartupErrorScreen(Program& program, int errorNumber, std::string_view file) {

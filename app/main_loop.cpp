@@ -34,6 +34,7 @@ namespace {
 
 constexpr std::string_view kDefaultsSavedText = "Defaults saved in ";
 constexpr std::string_view kTableWrittenText = "Average-cost table written to ";
+constexpr std::string_view kReportWrittenText = "Report written to ";
 
 std::int16_t FieldCount(const Program& program) {
   return program.inputs.selectedRate == RATE_HLF ? FIELD_HOURS_IN_MONTH : FIELD_TAX_PERCENT;
@@ -50,7 +51,9 @@ void Dispatch(Program& program) {
       ShowHelp(program);
       break;
     case KEY_F2:
-      ShowPrintMenu(program);
+      if (const std::string written = ShowPrintMenu(program); !written.empty()) {
+        ShowFileWrittenNote(program, kReportWrittenText, written);
+      }
       StepBack(program);
       break;
     case KEY_F9:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace torve {
@@ -11,6 +12,9 @@ class PrinterPorts {
  public:
   virtual ~PrinterPorts() = default;
   virtual void Print(int port, std::string_view bytes) = 0;
+  // What a user sets to give the port a printer (a variable, a queue), for
+  // when it has none; empty when there is nothing to say.
+  virtual std::string SetUpAdvice(int /*port*/) const { return {}; }
 };
 
 }  // namespace torve

@@ -94,8 +94,12 @@ class RecordingPrinterPorts : public PrinterPorts {
     std::string bytes;
   };
   void Print(int port, std::string_view bytes) override;
+  std::string SetUpAdvice(int port) const override {
+    return advice.empty() ? std::string() : "LPT" + std::to_string(port) + ": " + advice;
+  }
   std::vector<Job> jobs;
   int failWith = 0;  // a RuntimeError number to raise instead of printing
+  std::string advice;
 };
 
 }  // namespace torve

@@ -387,6 +387,29 @@ SpoolerPrinterPorts::SpoolerPrinterPorts() : settings_(SpoolerSettingsFromEnviro
 SpoolerPrinterPorts::SpoolerPrinterPorts(SpoolerSettings settings)
     : settings_(std::move(settings)) {}
 
+std::string PortSetUpAdvice(int port, const PortSetting& setting) {
+  if (port < 1 || port > 3) return {};
+  const std::string name = "LPT" + std::to_string(port);
+  const std::string variable = kPortVariables[port - 1];
+  switch (setting.kind) {
+    case PortSetting::Kind::kUnavailable:
+      return name + " has no printer: set " + variable + " to a CUPS queue (lpstat -e) or a path";
+    case PortSetting::Kind::kDefaultQueue:
+      return name + ": set a CUPS default queue (lpoptions -d QUEUE) or " + variable;
+    case PortSetting::Kind::kQueue:
+      return name + ": no CUPS queue " + setting.target + " (" + variable +
+             "); lpstat -e lists them";
+    case PortSetting::Kind::kPath:
+      return name + " writes to " + setting.target + " (" + variable + ")";
+  }
+  return {};
+}
+
+std::string SpoolerPrinterPorts::SetUpAdvice(int port) const {
+  if (port < 1 || port > 3) return {};
+  return PortSetUpAdvice(port, settings_.ports[static_cast<std::size_t>(port - 1)]);
+}
+
 void SpoolerPrinterPorts::Print(int port, std::string_view bytes) {
   if (port < 1 || port > 3) throw RuntimeError(kErrorDeviceUnavailable);
   const PortSetting& setting = settings_.ports[static_cast<std::size_t>(port - 1)];

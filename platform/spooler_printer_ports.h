@@ -35,6 +35,10 @@ PortSetting PortSettingFromValue(int port, const char* value);
 // (seconds, at most an hour; anything but a positive number keeps the default).
 SpoolerSettings SpoolerSettingsFromEnvironment();
 
+// What gives LPTn a printer, told for its setting: the TORVE_LPTn variable and
+// the CUPS queue it names or the default queue it uses.
+std::string PortSetUpAdvice(int port, const PortSetting& setting);
+
 // The error number of a failed lp run, from what it wrote to its standard error.
 int ClassifySpoolerFailure(std::string_view errorText);
 
@@ -50,6 +54,7 @@ class SpoolerPrinterPorts : public PrinterPorts {
   explicit SpoolerPrinterPorts(SpoolerSettings settings);
 
   void Print(int port, std::string_view bytes) override;
+  std::string SetUpAdvice(int port) const override;
   const SpoolerSettings& settings() const { return settings_; }
 
  private:

@@ -153,7 +153,8 @@ std::string UpperCasedInCp437(std::string text) {
 
 }  // namespace
 
-void ShowPrintMenu(Program& program) {
+std::string ShowPrintMenu(Program& program) {
+  std::string written;
   RecalculateBill(program);
   for (int row = PANEL_FIRST_ROW; row <= PANEL_LAST_ROW; ++row) {
     std::string& captured = program.state.capturedRows[static_cast<std::size_t>(row)];
@@ -170,6 +171,7 @@ void ShowPrintMenu(Program& program) {
       ShowHelp(program);
     } else if (key == KEY_F2) {
       PrintReport(program);
+      if (WritesAFile(program.settings.printDestination)) written = FileNameOf(program.settings);
     } else {
       WrapStep(kServicePeriodField, kMarginField, field, key == KEY_UP ? -1 : 1);
     }
@@ -183,6 +185,7 @@ void ShowPrintMenu(Program& program) {
 
   SetColourRole(program, ROLE_MAIN_TEXT);
   RecalculateBill(program);
+  return written;
 }
 
 void NormaliseFileName(std::string& name, std::string_view defaultExtension) {

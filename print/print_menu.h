@@ -8,7 +8,8 @@
 namespace torve {
 
 // F2: captures the bill, then service period, destination, file name, margin.
-void ShowPrintMenu(Program& program);
+// Returns the DOS name of the file the report went to, empty when none.
+std::string ShowPrintMenu(Program& program);
 
 // Cleans a typed file name into DOS form with the default extension.
 void NormaliseFileName(std::string& name, std::string_view defaultExtension);

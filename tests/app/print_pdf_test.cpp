@@ -128,5 +128,40 @@ TEST(PrintPdf, WritingErrorsShowTheFileWindows) {
   }
 }
 
+// After FILE or PDF a note names the full path written, as after F5; a name
+// cut to 8.3 is the name shown and written.
+TEST(PrintPdf, TheMenuSaysWhereTheReportWent) {
+  const struct {
+    const char* keys;
+    const char* file;
+  } cases[] = {
+      {"{F2}{Down}F{F2}", "TEMP.PRN"},
+      {"{F2}{Down}P{F2}", "TEMP.PDF"},
+      {"{F2}{Down}Fquarterly report.txt{Enter}{F2}", "QUARTERL.PRN"},
+      {"{F2}{Down}Pquarterly report{Enter}{F2}", "QUARTERL.PDF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Worksheet w(std::string(kMediumBill) + c.keys);
+    const std::string path =
+        (std::filesystem::absolute(w.directory.path()).lexically_normal() / c.file).string();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_NE(w.Row(9).find(" Report written to " + path + " "), std::string::npos) << w.Row(9);
+    EXPECT_EQ(w.Row(14).find("PRINT MENU"), std::string::npos);
+  }
+  // A port prints no file: no note.
+  Worksheet port(std::string(kMediumBill) + "{F2}{F2}");
+  EXPECT_EQ(port.Row(9).find("written"), std::string::npos);
+}
+
+// An LPT port without a printer: after the error window, a note says what to set.
+TEST(PrintPdf, APortWithoutAPrinterSaysWhatToSet) {
+  Worksheet w(std::string(kMediumBill) + "{F2}{Down}{Right}{F2}x", [](Worksheet& s) {
+    s.printers.failWith = 68;
+    s.printers.advice = "set TORVE_LPT2";
+  });
+  EXPECT_NE(w.Row(9).find(" LPT2: set TORVE_LPT2 "), std::string::npos) << w.Row(9);
+}
+
 }  // namespace
 }  // namespace torve

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/runtime_error.h"
 #include "tests/print/scoped_variable.h"
@@ -70,6 +71,32 @@ TEST(SpoolerPortSettings, FromTheVariableValues) {
     EXPECT_EQ(setting.kind, c.kind) << c.port << " " << (c.value ? c.value : "(unset)");
     EXPECT_EQ(setting.target, c.target) << c.port << " " << (c.value ? c.value : "(unset)");
   }
+}
+
+// A port without a printer names what to set: its variable and the queue it
+// uses, each within the note line (74 characters).
+TEST(SpoolerPortSettings, SetUpAdviceNamesTheVariableAndTheQueue) {
+  using Kind = PortSetting::Kind;
+  const struct {
+    int port;
+    PortSetting setting;
+    std::vector<const char*> says;
+  } cases[] = {
+      {2, {Kind::kUnavailable, ""}, {"LPT2", "TORVE_LPT2", "CUPS queue"}},
+      {1, {Kind::kDefaultQueue, ""}, {"LPT1", "TORVE_LPT1", "CUPS default queue", "lpoptions -d"}},
+      {3, {Kind::kQueue, "office"}, {"LPT3", "TORVE_LPT3", "office", "lpstat"}},
+      {1, {Kind::kPath, "/dev/usb/lp0"}, {"LPT1", "TORVE_LPT1", "/dev/usb/lp0"}},
+  };
+  for (const auto& c : cases) {
+    const std::string advice = PortSetUpAdvice(c.port, c.setting);
+    SCOPED_TRACE(advice);
+    EXPECT_LE(advice.size(), 74u);
+    for (const char* text : c.says) EXPECT_NE(advice.find(text), std::string::npos) << text;
+  }
+  SpoolerSettings settings;
+  settings.ports[1] = {Kind::kUnavailable, ""};
+  EXPECT_EQ(SpoolerPrinterPorts(settings).SetUpAdvice(2),
+            PortSetUpAdvice(2, {Kind::kUnavailable, ""}));
 }
 
 TEST(SpoolerPortSettings, FromTheEnvironment) {
