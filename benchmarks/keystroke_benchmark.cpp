@@ -5,6 +5,7 @@
 #include "benchmarks/sample_program.h"
 #include "billing/recalculate.h"
 #include "screen/numeric_value.h"
+#include "state/constants.h"
 
 namespace torve::bench {
 namespace {
@@ -32,6 +33,25 @@ BENCHMARK(BM_KeystrokeRecalculation)
     ->Args({12000, 4})
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// A rate step in the rate field: Medium and Large in turn at 510 kW and
+// 150,000 kWh, each recalculated and its bill redrawn (the rows whose values
+// did not change are not drawn again). For the instructions a step costs, run
+// it under callgrind with --toggle-collect='torve::RecalculateBill(torve::Program&)'.
+void BM_RateStep(benchmark::State& state) {
+  SampleProgram sample;
+  sample.SetBill(510, 150000, RATE_MEDIUM, METHOD_STANDARD);
+  Program& program = sample.program;
+  RecalculateBill(program);
+  std::int16_t rate = RATE_LARGE;
+  for (auto _ : state) {
+    program.inputs.selectedRate = rate;
+    RecalculateBill(program);
+    rate = rate == RATE_LARGE ? RATE_MEDIUM : RATE_LARGE;
+    benchmark::DoNotOptimize(program.video().At(25, 78));
+  }
+}
+BENCHMARK(BM_RateStep)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace torve::bench

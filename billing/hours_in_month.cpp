@@ -41,12 +41,10 @@ void ShowHoursInMonthBill(Program& program) {
                    0, 12, PANEL_FIRST_COLUMN);
   panel.Blank(13);
   panel.DollarLine(14, BASE_CHARGE_LABEL, rates.hlfBaseCharge);
-  panel.Quantity(15,
-                 {DEMAND_CHARGE_LABEL, KW_TIMES, PER_KW_EQUALS, NumberText(inputs.billingDemandKw),
-                  NumberText(rates.hlfDemandPrice), PRICE_PICTURE, bill.hlfDemandCharge, true});
-  panel.Quantity(
-      16, {ENERGY_CHARGE_LABEL, KWH_TIMES, PER_KWH_EQUALS, NumberText(bill.billedEnergyKwh),
-           NumberText(rates.hlfEnergyPrice), ENERGY_PRICE_PICTURE, bill.hlfEnergyCharge, true});
+  panel.Quantity(15, {DEMAND_CHARGE_LABEL, KW_TIMES, PER_KW_EQUALS, inputs.billingDemandKw,
+                      rates.hlfDemandPrice, PRICE_PICTURE, bill.hlfDemandCharge, true});
+  panel.Quantity(16, {ENERGY_CHARGE_LABEL, KWH_TIMES, PER_KWH_EQUALS, bill.billedEnergyKwh,
+                      rates.hlfEnergyPrice, ENERGY_PRICE_PICTURE, bill.hlfEnergyCharge, true});
   panel.FuelAndExcessReactive(17, SHORTCUT_ITEM_LABELS, rates.excessReactivePrice[RATE_HLF]);
   panel.AdjustedTotals(19, SHORTCUT_ITEM_LABELS, bill.subtotal, bill.rateAdjAmount, bill.salesTax,
                        bill.totalBill);

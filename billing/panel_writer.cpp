@@ -1,6 +1,7 @@
 #include "billing/panel_writer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/runtime_error.h"
 #include "screen/direct_video.h"
@@ -45,9 +46,69 @@ void PanelWriter::Text(int row, int column, std::string_view text, int attribute
 void PanelWriter::Number(int row, int column, const std::string& numberText,
                          std::string_view picture, int room) {
   // A number that would run on over the panel is the overflow, never shown.
-  if (!NumberFitsField(numberText, picture, room)) throw RuntimeError(kErrorOverflow);
-  WriteNumberField(program_.video(), numberText, picture, PANEL_LITERAL_ATTRIBUTE,
-                   amountAttribute(), 0, row, column);
+  if (!WriteFittingNumberField(program_.video(), numberText, picture, PANEL_LITERAL_ATTRIBUTE,
+                               amountAttribute(), row, column, room)) {
+    throw RuntimeError(kErrorOverflow);
+  }
+}
+
+std::string PanelNumber::Text() const {
+  switch (kind_) {
+    case Kind::kWhole:
+      return NumberText(static_cast<std::int32_t>(value_));
+    case Kind::kSingle:
+      return NumberText(static_cast<float>(value_));
+    case Kind::kDouble:
+      break;
+  }
+  return NumberText(value_);
+}
+
+void PanelWriter::RowSource::Append(const void* data, std::size_t size) {
+  if (size > kRoom - size_) {
+    complete_ = false;
+    return;
+  }
+  std::memcpy(bytes_ + size_, data, size);
+  size_ += size;
+}
+
+PanelWriter::RowSource& PanelWriter::RowSource::Add(std::string_view text) {
+  Add(static_cast<int>(text.size()));
+  Append(text.data(), text.size());
+  return *this;
+}
+
+PanelWriter::RowSource& PanelWriter::RowSource::Add(double value) {
+  Append(&value, sizeof value);
+  return *this;
+}
+
+PanelWriter::RowSource& PanelWriter::RowSource::Add(int value) {
+  Append(&value, sizeof value);
+  return *this;
+}
+
+PanelWriter::RowSource& PanelWriter::RowSource::Add(const PanelNumber& number) {
+  return Add(number.kind()).Add(number.value());
+}
+
+template <typename Draw>
+void PanelWriter::DrawRow(int row, const RowSource& source, Draw draw) {
+  PanelRowMemo& memo = program_.state.panelRows[static_cast<std::size_t>(row)];
+  const VideoMemory& video = program_.video();
+  const auto shown = video.Visible().subspan(static_cast<std::size_t>(VideoMemory::Offset(row, 1)),
+                                             kScreenColumns);
+  if (memo.valid && source.complete() && memo.drawnFrom == source.bytes() &&
+      std::equal(shown.begin(), shown.end(), memo.cells.begin())) {
+    return;
+  }
+  memo.valid = false;  // should the drawing fail part way
+  draw();
+  if (!source.complete()) return;
+  std::copy(shown.begin(), shown.end(), memo.cells.begin());
+  memo.drawnFrom.assign(source.bytes());
+  memo.valid = true;
 }
 
 void PanelWriter::Blank(int row) {
@@ -55,46 +116,67 @@ void PanelWriter::Blank(int row) {
 }
 
 void PanelWriter::Blank(int row, int attribute) {
-  Text(row, PANEL_FIRST_COLUMN, std::string(PANEL_ROW_WIDTH, ' '), attribute);
+  DrawRow(row, RowSource().Add('B').Add(attribute),
+          [&] { Text(row, PANEL_FIRST_COLUMN, std::string(PANEL_ROW_WIDTH, ' '), attribute); });
 }
 
 void PanelWriter::Heading(int row, std::string_view text, int attribute) {
-  Text(row, PANEL_FIRST_COLUMN, PadWithBlanks(text, PANEL_ROW_WIDTH), attribute);
+  DrawRow(row, RowSource().Add('H').Add(text).Add(attribute),
+          [&] { Text(row, PANEL_FIRST_COLUMN, PadWithBlanks(text, PANEL_ROW_WIDTH), attribute); });
 }
 
 void PanelWriter::DollarLine(int row, std::string_view label, double amount) {
-  Text(row, PANEL_FIRST_COLUMN, PadWithBlanks(label, kLabelWidth));
-  Number(row, PANEL_AMOUNT_COLUMN, NumberText(amount), DOLLAR_PICTURE);
+  DrawRow(row,
+          RowSource().Add('D').Add(label).Add(amount).Add(labelAttribute()).Add(amountAttribute()),
+          [&] {
+            Text(row, PANEL_FIRST_COLUMN, PadWithBlanks(label, kLabelWidth));
+            Number(row, PANEL_AMOUNT_COLUMN, NumberText(amount), DOLLAR_PICTURE);
+          });
 }
 
 void PanelWriter::Quantity(int row, const QuantityLine& line) {
-  Text(row, PANEL_FIRST_COLUMN, line.label);
-  Text(row, PANEL_QUANTITY_UNIT_COLUMN, line.quantityUnit);
-  Text(row, PANEL_PRICE_UNIT_COLUMN, line.priceUnit);
-  if (line.priceBeforeQuantity) {
-    Number(row, PANEL_PRICE_COLUMN, line.priceText, line.pricePicture);
-    Number(row, PANEL_QUANTITY_COLUMN, line.quantityText, QUANTITY_PICTURE);
-  } else {
-    Number(row, PANEL_QUANTITY_COLUMN, line.quantityText, QUANTITY_PICTURE);
-    Number(row, PANEL_PRICE_COLUMN, line.priceText, line.pricePicture);
-  }
-  Number(row, PANEL_AMOUNT_COLUMN, NumberText(line.amount), AMOUNT_PICTURE);
+  RowSource source;
+  source.Add('Q')
+      .Add(line.label)
+      .Add(line.quantityUnit)
+      .Add(line.priceUnit)
+      .Add(line.quantity)
+      .Add(line.price)
+      .Add(line.pricePicture)
+      .Add(line.amount)
+      .Add(line.priceBeforeQuantity ? 1 : 0)
+      .Add(labelAttribute())
+      .Add(amountAttribute());
+  DrawRow(row, source, [&] {
+    Text(row, PANEL_FIRST_COLUMN, line.label);
+    Text(row, PANEL_QUANTITY_UNIT_COLUMN, line.quantityUnit);
+    Text(row, PANEL_PRICE_UNIT_COLUMN, line.priceUnit);
+    if (line.priceBeforeQuantity) {
+      Number(row, PANEL_PRICE_COLUMN, line.price.Text(), line.pricePicture);
+      Number(row, PANEL_QUANTITY_COLUMN, line.quantity.Text(), QUANTITY_PICTURE);
+    } else {
+      Number(row, PANEL_QUANTITY_COLUMN, line.quantity.Text(), QUANTITY_PICTURE);
+      Number(row, PANEL_PRICE_COLUMN, line.price.Text(), line.pricePicture);
+    }
+    Number(row, PANEL_AMOUNT_COLUMN, NumberText(line.amount), AMOUNT_PICTURE);
+  });
 }
 
 void PanelWriter::Rule(int row) {
-  Text(row, PANEL_FIRST_COLUMN,
-       std::string(kLabelWidth, ' ') + std::string(kRuleLines, kHorizontalLine) + " ");
+  DrawRow(row, RowSource().Add('R').Add(labelAttribute()), [&] {
+    Text(row, PANEL_FIRST_COLUMN,
+         std::string(kLabelWidth, ' ') + std::string(kRuleLines, kHorizontalLine) + " ");
+  });
 }
 
 void PanelWriter::FuelAndExcessReactive(int row, const ItemLabels& labels,
                                         double excessReactivePrice) {
   const BillInputs& inputs = program_.inputs;
   const BillResult& bill = program_.bill;
-  Quantity(row, {labels.fuelCost, KWH_TIMES, PER_KWH_EQUALS, NumberText(inputs.energyKwh),
-                 NumberText(program_.settings.fcrRate), ENERGY_PRICE_PICTURE, bill.fuelCost});
-  Quantity(row + 1, {labels.excessReactive, RKVA_TIMES, PER_RKVA_EQUALS,
-                     NumberText(inputs.excessReactiveRkva), NumberText(excessReactivePrice),
-                     PRICE_PICTURE, bill.excessReactiveCharge});
+  Quantity(row, {labels.fuelCost, KWH_TIMES, PER_KWH_EQUALS, inputs.energyKwh,
+                 program_.settings.fcrRate, ENERGY_PRICE_PICTURE, bill.fuelCost});
+  Quantity(row + 1, {labels.excessReactive, RKVA_TIMES, PER_RKVA_EQUALS, inputs.excessReactiveRkva,
+                     excessReactivePrice, PRICE_PICTURE, bill.excessReactiveCharge});
 }
 
 void PanelWriter::AdjustedTotals(int row, const ItemLabels& labels, double subtotal,
@@ -108,25 +190,48 @@ void PanelWriter::AdjustedTotals(int row, const ItemLabels& labels, double subto
 }
 
 void PanelWriter::RateAdjustment(int row, std::string_view label, double amount) {
-  Text(row, PANEL_FIRST_COLUMN, label);
-  Text(row, kAdjustmentTextColumn, RateAdjustmentText(program_.rates.rateAdjName));
-  Text(row, kAdjustmentOpenColumn, kAdjustmentOpen, amountAttribute());
-  Text(row, kAdjustmentCloseColumn, kAdjustmentClose, amountAttribute());
-  Number(row, kAdjustmentAmountColumn, NumberText(amount), ADJUSTMENT_PICTURE, kAdjustmentRoom);
+  const std::string_view name = program_.rates.rateAdjName;
+  DrawRow(row,
+          RowSource()
+              .Add('A')
+              .Add(label)
+              .Add(name)
+              .Add(amount)
+              .Add(labelAttribute())
+              .Add(amountAttribute()),
+          [&] {
+            Text(row, PANEL_FIRST_COLUMN, label);
+            Text(row, kAdjustmentTextColumn, RateAdjustmentText(name));
+            Text(row, kAdjustmentOpenColumn, kAdjustmentOpen, amountAttribute());
+            Text(row, kAdjustmentCloseColumn, kAdjustmentClose, amountAttribute());
+            Number(row, kAdjustmentAmountColumn, NumberText(amount), ADJUSTMENT_PICTURE,
+                   kAdjustmentRoom);
+          });
 }
 
 void PanelWriter::SalesTax(int row, std::string_view label, double amount) {
-  Text(row, PANEL_FIRST_COLUMN, label);
-  // The percentage billed, with all its decimals.
-  const std::string percent = "  (" + PlainNumberText(program_.inputs.taxPercent) + "%) ";
-  Text(row, kTaxTextColumn, percent, amountAttribute());
-  const int blanksColumn =
-      std::max(kTaxBlanksColumn, kTaxTextColumn + static_cast<int>(percent.size()));
-  if (blanksColumn < kTaxBlanksEndColumn) {
-    Text(row, blanksColumn,
-         std::string(static_cast<std::size_t>(kTaxBlanksEndColumn - blanksColumn), ' '));
-  }
-  Number(row, PANEL_AMOUNT_COLUMN, NumberText(amount), AMOUNT_PICTURE);
+  const double taxPercent = program_.inputs.taxPercent;
+  DrawRow(row,
+          RowSource()
+              .Add('T')
+              .Add(label)
+              .Add(taxPercent)
+              .Add(amount)
+              .Add(labelAttribute())
+              .Add(amountAttribute()),
+          [&] {
+            Text(row, PANEL_FIRST_COLUMN, label);
+            // The percentage billed, with all its decimals.
+            const std::string percent = "  (" + PlainNumberText(taxPercent) + "%) ";
+            Text(row, kTaxTextColumn, percent, amountAttribute());
+            const int blanksColumn =
+                std::max(kTaxBlanksColumn, kTaxTextColumn + static_cast<int>(percent.size()));
+            if (blanksColumn < kTaxBlanksEndColumn) {
+              Text(row, blanksColumn,
+                   std::string(static_cast<std::size_t>(kTaxBlanksEndColumn - blanksColumn), ' '));
+            }
+            Number(row, PANEL_AMOUNT_COLUMN, NumberText(amount), AMOUNT_PICTURE);
+          });
 }
 
 std::string RateAdjustmentText(std::string_view name) {

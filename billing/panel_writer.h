@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -75,14 +76,31 @@ inline constexpr int PANEL_LITERAL_ATTRIBUTE = 30;
 // The longest rate adjustment name that keeps the amount at columns 66 to 79.
 inline constexpr std::size_t RATE_ADJUSTMENT_NAME_ROOM = 40;
 
+// A quantity or price of a panel line, as the bill holds it: its text, the
+// standard decimal text of its own type, is made only when the line is drawn.
+class PanelNumber {
+ public:
+  PanelNumber(std::int32_t value) : kind_(Kind::kWhole), value_(value) {}
+  PanelNumber(float value) : kind_(Kind::kSingle), value_(value) {}
+  PanelNumber(double value) : kind_(Kind::kDouble), value_(value) {}
+  std::string Text() const;
+  int kind() const { return static_cast<int>(kind_); }
+  double value() const { return value_; }
+
+ private:
+  enum class Kind { kWhole, kSingle, kDouble };
+  Kind kind_;
+  double value_;  // exact for each of the three types
+};
+
 // One line of a bill panel: the quantity and price columns with their unit
 // texts, and the amount.
 struct QuantityLine {
   std::string_view label;  // 24 characters from column 3
   std::string_view quantityUnit;
   std::string_view priceUnit;
-  std::string quantityText;
-  std::string priceText;
+  PanelNumber quantity;
+  PanelNumber price;
   std::string_view pricePicture;
   double amount = 0;
   bool priceBeforeQuantity = false;  // the order the numbers are written in
@@ -90,7 +108,9 @@ struct QuantityLine {
 
 // Draws the rows 10 to 25 of the bill panels straight into video memory: texts
 // through the cursor in the label attribute unless another is given, numbers
-// through pictures with literal attribute 30 and the amount attribute. A
+// through pictures with literal attribute 30 and the amount attribute. The
+// whole-row lines (Blank to SalesTax) skip a row that shows what they would
+// draw, so that a recalculation redraws only the rows whose values changed. A
 // number wider than its picture's field (and the room given before it) raises
 // the overflow error (6).
 class PanelWriter {
@@ -127,6 +147,30 @@ class PanelWriter {
   int amountAttribute() const { return program_.attributes.amountAttribute; }
 
  private:
+  // What a whole row is drawn from, laid end to end as bytes (a row drawn
+  // from more than the room holds is drawn every time).
+  class RowSource {
+   public:
+    RowSource& Add(std::string_view text);
+    RowSource& Add(double value);
+    RowSource& Add(int value);
+    RowSource& Add(const PanelNumber& number);
+    std::string_view bytes() const { return {bytes_, size_}; }
+    bool complete() const { return complete_; }
+
+   private:
+    void Append(const void* data, std::size_t size);
+    static constexpr std::size_t kRoom = 256;
+    char bytes_[kRoom];
+    std::size_t size_ = 0;
+    bool complete_ = true;
+  };
+
+  // Draws a whole row, unless it shows already what it would draw: drawn
+  // last from the same source, and its cells untouched since.
+  template <typename Draw>
+  void DrawRow(int row, const RowSource& source, Draw draw);
+
   Program& program_;
 };
 

@@ -35,12 +35,11 @@ void ShowShortcutBill(Program& program) {
   panel.Heading(12, kHeading, panel.amountAttribute());
   panel.Blank(13);
   panel.DollarLine(14, CORRECTION_FACTOR_LABEL, bill.correctionFactor);
-  panel.Quantity(
-      15, {DEMAND_CHARGE_LABEL, KW_TIMES, PER_KW_EQUALS, NumberText(inputs.billingDemandKw),
-           NumberText(rates.Cell(r, block, step, 2)), PRICE_PICTURE, bill.shortcutDemandCharge});
-  panel.Quantity(16, {ENERGY_CHARGE_LABEL, KWH_TIMES, PER_KWH_EQUALS, NumberText(inputs.energyKwh),
-                      NumberText(rates.Cell(r, block, step, 3)), ENERGY_PRICE_PICTURE,
-                      bill.shortcutEnergyCharge});
+  panel.Quantity(15, {DEMAND_CHARGE_LABEL, KW_TIMES, PER_KW_EQUALS, inputs.billingDemandKw,
+                      rates.Cell(r, block, step, 2), PRICE_PICTURE, bill.shortcutDemandCharge});
+  panel.Quantity(16,
+                 {ENERGY_CHARGE_LABEL, KWH_TIMES, PER_KWH_EQUALS, inputs.energyKwh,
+                  rates.Cell(r, block, step, 3), ENERGY_PRICE_PICTURE, bill.shortcutEnergyCharge});
   panel.FuelAndExcessReactive(17, SHORTCUT_ITEM_LABELS, rates.excessReactivePrice[rateIndex]);
   panel.AdjustedTotals(19, SHORTCUT_ITEM_LABELS, bill.subtotal, bill.rateAdjAmount, bill.salesTax,
                        bill.totalBill);

@@ -55,15 +55,14 @@ void ShowStandardBill(Program& program) {
     std::string label = step == 1   ? std::string(kFirstStepLabel)
                         : step == 2 ? SecondStepLabel(bill.blockSizeKwh)
                                     : std::string(kStepLabelWidth, ' ');
-    panel.Quantity(row++,
-                   {label, KWH_TIMES, PER_KWH_EQUALS, NumberText(bill.firstBlockStepKwh[step]),
-                    NumberText(rates.Cell(r, 1, step, 3)), ENERGY_PRICE_PICTURE,
-                    bill.firstBlockStepCharge[step]});
+    panel.Quantity(
+        row++, {label, KWH_TIMES, PER_KWH_EQUALS, bill.firstBlockStepKwh[step],
+                rates.Cell(r, 1, step, 3), ENERGY_PRICE_PICTURE, bill.firstBlockStepCharge[step]});
   }
   for (int block = 2; block <= 4; ++block) {
-    panel.Quantity(row++, {kBlockLabels[block], KWH_TIMES, PER_KWH_EQUALS,
-                           NumberText(bill.blockKwh[block]), NumberText(rates.Cell(r, block, 1, 3)),
-                           ENERGY_PRICE_PICTURE, bill.blockCharge[block]});
+    panel.Quantity(row++,
+                   {kBlockLabels[block], KWH_TIMES, PER_KWH_EQUALS, bill.blockKwh[block],
+                    rates.Cell(r, block, 1, 3), ENERGY_PRICE_PICTURE, bill.blockCharge[block]});
   }
   panel.FuelAndExcessReactive(row, STANDARD_ITEM_LABELS, rates.excessReactivePrice[rateIndex]);
   row += 2;

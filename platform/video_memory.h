@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace torve {
 
@@ -32,6 +34,23 @@ class VideoMemory {
   void Put(int offset, std::uint8_t character, std::uint8_t attribute) {
     if (!Valid(offset)) return;
     cells_[offset] = Cell{character, attribute};
+    ++generation_;
+  }
+  // The characters of a text from offset on, in one attribute; what falls
+  // beyond the slack area is dropped.
+  void PutText(int offset, std::string_view text, std::uint8_t attribute) {
+    if (offset < 0) {
+      if (static_cast<std::size_t>(-offset) >= text.size()) return;
+      text.remove_prefix(static_cast<std::size_t>(-offset));
+      offset = 0;
+    }
+    const std::size_t room = static_cast<std::size_t>(kVisibleCells + kSlackCells - offset);
+    if (offset >= kVisibleCells + kSlackCells || text.empty()) return;
+    const std::size_t count = std::min(text.size(), room);
+    for (std::size_t i = 0; i < count; ++i) {
+      cells_[static_cast<std::size_t>(offset) + i] =
+          Cell{static_cast<std::uint8_t>(text[i]), attribute};
+    }
     ++generation_;
   }
   // Keeps the attribute.

@@ -6,14 +6,12 @@ void WriteTextAtCursor(Console& console, std::string_view text, int attribute) {
   VideoMemory& video = console.video();
   int offset = VideoMemory::Offset(console.cursorRow(), console.cursorColumn());
   const auto attributeByte = static_cast<std::uint8_t>(attribute & 0xFF);
-  for (const char character : text) {
-    if (attributeByte == KEEP_ATTRIBUTE) {
-      video.PutCharacter(offset, static_cast<std::uint8_t>(character));
-    } else {
-      video.Put(offset, static_cast<std::uint8_t>(character), attributeByte);
-    }
-    ++offset;
+  if (attributeByte != KEEP_ATTRIBUTE) {
+    video.PutText(offset, text, attributeByte);
+    return;
   }
+  for (const char character : text)
+    video.PutCharacter(offset++, static_cast<std::uint8_t>(character));
 }
 
 void ReadScreenText(const VideoMemory& video, int row, int column, std::string& buffer) {

@@ -94,21 +94,83 @@ class CellWriter {
   VideoMemory& video_;
 };
 
+// The cells the number takes in its field, as the writer lays it.
+std::int64_t CellsTaken(const NumericField& field, const RoundedDigits& digits) {
+  const std::int64_t integerDigits = digits.IntegerDigitCount();
+  std::int64_t cells = field.decimals + (field.hasPoint ? 1 : 0);
+  if (integerDigits == 0) {
+    cells += field.integerPositions > 0 ? 1 : 0;
+  } else {
+    cells += integerDigits + (field.grouping ? (integerDigits - 1) / 3 : 0);
+  }
+  return cells + (field.floatingDollar ? 1 : 0) + (digits.negative() || field.leadingPlus ? 1 : 0);
+}
+
+bool Fits(const NumericField& field, const RoundedDigits& digits, int room) {
+  return CellsTaken(field, digits) <=
+         static_cast<std::int64_t>(field.last - field.first + 1) + room;
+}
+
+void Lay(VideoMemory& video, const NumericField& field, const RoundedDigits& digits,
+         std::string_view picture, int literalAttribute, int numberAttribute, int row, int column) {
+  CellWriter cells(video);
+  const std::int64_t base =
+      (static_cast<std::int64_t>(row & 0xFF) - 1) * kScreenColumns + (std::int64_t{column} - 1);
+  for (std::size_t index = 0; index < picture.size(); ++index) {
+    if (index < field.first || index > field.last) {
+      cells.Put(base + static_cast<std::int64_t>(index), picture[index], literalAttribute);
+    }
+  }
+
+  std::int64_t cursor = base + static_cast<std::int64_t>(field.last);
+  const auto emit = [&](char character) { cells.Put(cursor--, character, numberAttribute); };
+
+  for (std::int64_t place = field.decimals - 1; place >= 0; --place) {
+    emit(digits.FractionDigit(place));
+  }
+  if (field.hasPoint) emit('.');
+  const std::int64_t integerDigits = digits.IntegerDigitCount();
+  if (integerDigits == 0) {
+    if (field.integerPositions > 0) emit('0');
+  } else {
+    int sinceComma = 0;
+    for (std::int64_t index = 0; index < integerDigits; ++index) {
+      // Everything from here on lies before the buffer: nothing more can show.
+      if (cursor < 0) return;
+      if (field.grouping && sinceComma == 3) {
+        emit(',');
+        sinceComma = 0;
+      }
+      emit(digits.IntegerDigit(index));
+      ++sinceComma;
+    }
+  }
+  if (field.floatingDollar) emit('$');
+  if (digits.negative()) {
+    emit('-');
+  } else if (field.leadingPlus) {
+    emit('+');
+  }
+  const std::int64_t firstCell = base + static_cast<std::int64_t>(field.first);
+  while (cursor >= firstCell) emit(field.fill);
+}
+
 }  // namespace
 
 bool NumberFitsField(std::string_view numberText, std::string_view picture, int room) {
   const std::optional<NumericField> field = FindField(picture);
+  return !field || Fits(*field, RoundedDigits(numberText, field->decimals), room);
+}
+
+bool WriteFittingNumberField(VideoMemory& video, std::string_view numberText,
+                             std::string_view picture, int literalAttribute, int numberAttribute,
+                             int row, int column, int room) {
+  const std::optional<NumericField> field = FindField(picture);
   if (!field) return true;
   const RoundedDigits digits(numberText, field->decimals);
-  const std::int64_t integerDigits = digits.IntegerDigitCount();
-  std::int64_t cells = field->decimals + (field->hasPoint ? 1 : 0);
-  if (integerDigits == 0) {
-    cells += field->integerPositions > 0 ? 1 : 0;
-  } else {
-    cells += integerDigits + (field->grouping ? (integerDigits - 1) / 3 : 0);
-  }
-  cells += (field->floatingDollar ? 1 : 0) + (digits.negative() || field->leadingPlus ? 1 : 0);
-  return cells <= static_cast<std::int64_t>(field->last - field->first + 1) + room;
+  if (!Fits(*field, digits, room)) return false;
+  Lay(video, *field, digits, picture, literalAttribute, numberAttribute, row, column);
+  return true;
 }
 
 void WriteNumberField(VideoMemory& video, std::string_view numberText, std::string_view picture,
@@ -117,48 +179,8 @@ void WriteNumberField(VideoMemory& video, std::string_view numberText, std::stri
   // The screen has one video page; every page number addresses it.
   const std::optional<NumericField> field = FindField(picture);
   if (!field) return;
-
-  CellWriter cells(video);
-  const std::int64_t base =
-      (static_cast<std::int64_t>(row & 0xFF) - 1) * kScreenColumns + (std::int64_t{column} - 1);
-  for (std::size_t index = 0; index < picture.size(); ++index) {
-    if (index < field->first || index > field->last) {
-      cells.Put(base + static_cast<std::int64_t>(index), picture[index], literalAttribute);
-    }
-  }
-
-  const RoundedDigits digits(numberText, field->decimals);
-  std::int64_t cursor = base + static_cast<std::int64_t>(field->last);
-  const auto emit = [&](char character) { cells.Put(cursor--, character, numberAttribute); };
-
-  for (std::int64_t place = field->decimals - 1; place >= 0; --place) {
-    emit(digits.FractionDigit(place));
-  }
-  if (field->hasPoint) emit('.');
-  const std::int64_t integerDigits = digits.IntegerDigitCount();
-  if (integerDigits == 0) {
-    if (field->integerPositions > 0) emit('0');
-  } else {
-    int sinceComma = 0;
-    for (std::int64_t index = 0; index < integerDigits; ++index) {
-      // Everything from here on lies before the buffer: nothing more can show.
-      if (cursor < 0) return;
-      if (field->grouping && sinceComma == 3) {
-        emit(',');
-        sinceComma = 0;
-      }
-      emit(digits.IntegerDigit(index));
-      ++sinceComma;
-    }
-  }
-  if (field->floatingDollar) emit('$');
-  if (digits.negative()) {
-    emit('-');
-  } else if (field->leadingPlus) {
-    emit('+');
-  }
-  const std::int64_t firstCell = base + static_cast<std::int64_t>(field->first);
-  while (cursor >= firstCell) emit(field->fill);
+  Lay(video, *field, RoundedDigits(numberText, field->decimals), picture, literalAttribute,
+      numberAttribute, row, column);
 }
 
 }  // namespace torve

@@ -18,4 +18,10 @@ void WriteNumberField(VideoMemory& video, std::string_view numberText, std::stri
 // field and the room of blank cells before it.
 bool NumberFitsField(std::string_view numberText, std::string_view picture, int room = 0);
 
+// WriteNumberField on page 0 when the number fits (NumberFitsField), laid out
+// once for both; false, and nothing written, when it does not.
+bool WriteFittingNumberField(VideoMemory& video, std::string_view numberText,
+                             std::string_view picture, int literalAttribute, int numberAttribute,
+                             int row, int column, int room = 0);
+
 }  // namespace torve

@@ -5,11 +5,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/video_memory.h"
 #include "state/bill_inputs.h"
 #include "state/constants.h"
 #include "state/key_codes.h"
 
 namespace torve {
+
+// A bill panel row as it was last drawn: what it was drawn from and the cells
+// it left, so that a row whose values did not change is not drawn again.
+struct PanelRowMemo {
+  std::string drawnFrom;
+  std::array<Cell, kScreenColumns> cells{};
+  bool valid = false;
+};
 
 struct WorkingState {
   std::int16_t currentField = 0;  // 0 only before the first field is entered
@@ -29,6 +38,9 @@ struct WorkingState {
   BillInputs soundInputs;
   double soundFcrRate = 0;
   bool soundBillShown = false;
+
+  // The bill panels' rows 10 to 25, by row number.
+  std::array<PanelRowMemo, kScreenRows + 1> panelRows{};
 
   // The print menu, the report and the help pages.
   std::string servicePeriod;

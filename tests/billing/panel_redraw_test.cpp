@@ -100,5 +100,40 @@ TEST(PanelRedraw, LongAdjustmentNameLeavesNothingBehind) {
   EXPECT_EQ(BillArea(*t), BillArea(*fresh));
 }
 
+// A recalculation draws again only the panel rows whose values changed: the
+// same bill again writes next to nothing, a new tax only its own rows, and a
+// row that something else wrote over is drawn again, whole.
+TEST(PanelRedraw, OnlyTheRowsWhoseValuesChangedAreDrawnAgain) {
+  for (const PanelBill& bill : kBills) {
+    SCOPED_TRACE(bill.name);
+    auto t = NewProgram();
+    const VideoMemory& video = t->program.video();
+    std::uint64_t before = video.generation();
+    Show(*t, bill);
+    const std::uint64_t whole = video.generation() - before;
+
+    before = video.generation();
+    RecalculateBill(t->program);
+    const std::uint64_t same = video.generation() - before;
+    EXPECT_LT(same * 3, whole) << "the same bill drew " << same << " of " << whole;
+
+    PanelBill taxed = bill;
+    taxed.taxText = "7.25";
+    before = video.generation();
+    Show(*t, taxed);
+    EXPECT_LT(video.generation() - before, whole);
+    auto fresh = NewProgram();
+    Show(*fresh, taxed);
+    EXPECT_EQ(BillArea(*t), BillArea(*fresh));
+
+    // Something else writes over the bill: those rows are drawn again.
+    for (int row = 10; row <= 25; ++row) {
+      t->program.video().Put(VideoMemory::Offset(row, 40), '#', 0x4F);
+    }
+    RecalculateBill(t->program);
+    EXPECT_EQ(BillArea(*t), BillArea(*fresh));
+  }
+}
+
 }  // namespace
 }  // namespace torve
