@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "pictures/picture_fonts.h"
+
 namespace torve {
 
 // Owning handles of cairo's and pango's objects, the stream writer that
@@ -32,12 +34,15 @@ struct PangoFontDeleter {
 using PangoLayoutHandle = std::unique_ptr<PangoLayout, PangoLayoutDeleter>;
 using PangoFont = std::unique_ptr<PangoFontDescription, PangoFontDeleter>;
 
-// The font family of the pictures' text.
-inline constexpr const char* PICTURE_FONT = "Sans";
+// The font family of the pictures' text (pictures/picture_fonts.h).
+inline constexpr const char* PICTURE_FONT = "DejaVu Sans";
 
 // UTF-8 text laid out for cr in the pictures' font, size user units high.
 inline PangoLayoutHandle TextLayout(cairo_t* cr, std::string_view text, double size, bool bold) {
-  PangoLayoutHandle layout(pango_cairo_create_layout(cr));
+  PangoContext* context = pango_font_map_create_context(PictureFontMap());
+  pango_cairo_update_context(cr, context);
+  PangoLayoutHandle layout(pango_layout_new(context));
+  g_object_unref(context);  // the layout holds its own reference
   const PangoFont font(pango_font_description_new());
   pango_font_description_set_family(font.get(), PICTURE_FONT);
   pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);

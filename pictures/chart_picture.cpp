@@ -11,6 +11,7 @@
 
 #include "pictures/cairo_handles.h"
 #include "pictures/chart_painter.h"
+#include "pictures/png_writer.h"
 
 namespace torve {
 
@@ -112,7 +113,7 @@ std::string ChartPicture(const ChartModel& model, const std::string& title, Pict
       CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
       Check(cairo_surface_status(surface.get()));
       Paint(surface.get(), model, title, width, height);
-      Check(cairo_surface_write_to_png_stream(surface.get(), AppendToString, &bytes));
+      bytes = PngOfSurface(surface.get());
       break;
     }
   }

@@ -1,5 +1,6 @@
 #include "platform/module_stamp.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -49,22 +50,25 @@ std::optional<Footer> FooterOf(std::string_view file) {
 }  // namespace
 
 std::uint64_t ModuleChecksum(std::string_view bytes) {
-  // Eight bytes a step: a module of megabytes is checked in a few million
-  // instructions. Multiplying by an odd number and folding the high half back
-  // keeps every input bit in the result.
+  // Four lanes of eight bytes a step: a module of megabytes is checked in a
+  // million or two instructions. Multiplying by an odd number and folding the
+  // high half back keeps every input bit in each lane.
   constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
-  std::uint64_t sum = bytes.size() ^ 0x243F6A8885A308D3ULL;
-  std::size_t at = 0;
-  for (; at + 8 <= bytes.size(); at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + at, 8);
+  auto mix = [](std::uint64_t sum, std::uint64_t word) {
     sum = (sum ^ word) * kMultiplier;
-    sum ^= sum >> 29;
+    return sum ^ (sum >> 29);
+  };
+  std::array<std::uint64_t, 4> lanes = {bytes.size() ^ 0x243F6A8885A308D3ULL, 0x13198A2E03707344ULL,
+                                        0xA4093822299F31D0ULL, 0x082EFA98EC4E6C89ULL};
+  std::size_t at = 0;
+  for (; at + 32 <= bytes.size(); at += 32) {
+    std::array<std::uint64_t, 4> words;
+    std::memcpy(words.data(), bytes.data() + at, 32);
+    for (std::size_t lane = 0; lane < 4; ++lane) lanes[lane] = mix(lanes[lane], words[lane]);
   }
-  for (; at < bytes.size(); ++at) {
-    sum = (sum ^ static_cast<unsigned char>(bytes[at])) * kMultiplier;
-    sum ^= sum >> 29;
-  }
+  std::uint64_t sum = lanes[0];
+  for (std::size_t lane = 1; lane < 4; ++lane) sum = mix(sum, lanes[lane]);
+  for (; at < bytes.size(); ++at) sum = mix(sum, static_cast<unsigned char>(bytes[at]));
   return sum;
 }
 

@@ -106,4 +106,20 @@ png_out_of_memory() {
 }
 check "a picture too large for the memory left is exit 1 with the message" png_out_of_memory
 
+# The pictures' font comes from an application font configuration of the one
+# font file: no system font configuration is read, no font directory listed.
+one_font_only() {
+  if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; then
+    echo "skipped: strace cannot trace here"
+    return 0
+  fi
+  strace -f -e trace=open,openat,stat,newfstatat,access -o "$TEST_SCRATCH/trace" \
+    "$torve" curve --dir "$data" --demand 250 --format svg -o "$TEST_SCRATCH/font.svg" \
+    </dev/null >/dev/null 2>"$TEST_SCRATCH/err" || return 1
+  grep -q "DejaVuSans.ttf" "$TEST_SCRATCH/trace" &&
+    ! grep -E "fonts\.conf|/etc/fonts|/usr/share/fonts/[^\"]*\"[^D]|\.cache/fontconfig" \
+      "$TEST_SCRATCH/trace" | grep -v "dejavu/DejaVuSans" | grep -q .
+}
+check "pictures load their one font and never the system's font configuration" one_font_only
+
 finish
