@@ -19,8 +19,12 @@ std::string MinutesText(std::int64_t seconds) {
   return text;
 }
 
+// Whole units, halves to even as the worksheet's fields round them.
 std::int64_t RoundedUnits(std::int64_t milli) {
-  return (milli + kMilliPerUnit / 2) / kMilliPerUnit;
+  const std::int64_t whole = milli / kMilliPerUnit;
+  const std::int64_t rest = milli % kMilliPerUnit;
+  const bool up = rest > kMilliPerUnit / 2 || (rest == kMilliPerUnit / 2 && whole % 2 != 0);
+  return whole + (up ? 1 : 0);
 }
 
 // The excess RKVA as text the worksheet's field takes: two decimals, fewer

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,6 +109,88 @@ TEST(MeterDeterminants, TheSkippedHourOfTheSpringChangeIsNoGap) {
   EXPECT_EQ(rows[0].hours, 743);
   EXPECT_EQ(rows[0].gaps, 0);
   EXPECT_EQ(rows[0].CoverageText(), "100.00");
+}
+
+// Hand-worked: cycles read on 2026-01-15, 2026-02-14 and 2026-03-16 in New
+// York hold 30 and 30 days (720 hours each, the second across no change);
+// hourly data from 2026-01-10 to the end of 2026-03-19 puts 5 days before
+// the first cycle and 4 after the last outside every period.
+TEST(MeterDeterminants, BillingCyclesThatDoNotFollowMonths) {
+  MeterOptions options = InZone("America/New_York");
+  options.demandWindowMinutes = 60;
+  options.cycles = std::make_shared<const BillingCycles>(
+      ParseBillingCycles("read_date\n2026-01-15\n2026-02-14\n2026-03-16\n", "cycles.txt"));
+  const UtcSeconds start = Utc(2026, 1, 10, 5);  // local midnight, EST
+  const int hours = 69 * 24;  // to 2026-03-20, one hour less for the spring change
+  const auto value = [&](int i) {
+    return start + i * 3600 == Utc(2026, 2, 20, 17) ? std::string("90") : std::string("2");
+  };
+  const std::vector<DeterminantRow> rows = Read(IntervalCsv(start, 60, hours - 1, value), options);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].period, "2026-01-15/2026-02-14");
+  EXPECT_EQ(rows[0].hours, 720);
+  EXPECT_EQ(rows[0].energyKwh, 720 * 2);
+  EXPECT_EQ(rows[0].demandKw, 2);
+  EXPECT_EQ(rows[1].period, "2026-02-14/2026-03-16");
+  EXPECT_EQ(rows[1].hours, 719);  // 2026-03-08 is 23 hours long
+  EXPECT_EQ(rows[1].demandKw, 90);
+  EXPECT_EQ(rows[1].peakStart, "2026-02-20T12:00-05:00");
+  EXPECT_EQ(rows[1].energyKwh, 718 * 2 + 90);
+  EXPECT_EQ(rows[0].outsideReadings, 5 * 24 + 4 * 24);
+  for (const DeterminantRow& row : rows) EXPECT_FALSE(row.refused) << row.message;
+}
+
+// Duplicates, gaps and refusals: an equal duplicate counts once, a
+// conflicting one is not billed, and a period short of --min-coverage is refused.
+TEST(MeterDeterminants, DuplicatesAndGapsAreCountedAndShortPeriodsRefused) {
+  std::string csv = IntervalCsv(Utc(2026, 4, 1), 60, 30 * 24, [](int i) {
+    return i == 100 || i == 101 ? std::string() : std::string("1");
+  });
+  csv += "M,2026-04-10T00:00:00Z,60,1\n";  // out of order: refused as a whole
+  MeterOptions options = InZone("UTC");
+  options.demandWindowMinutes = 60;
+  EXPECT_THROW(Read(csv, options), MeterError);
+
+  std::string text = "meter,start,minutes,kwh\n";
+  for (int i = 0; i < 30 * 24; ++i) {
+    if (i == 100 || i == 101) continue;
+    const std::string line = "M," + LocalDateTimeText(Utc(2026, 4, 1) + i * 3600) + ":00Z,60,1\n";
+    text += line;
+    if (i == 200) text += line;  // equal
+    if (i == 300)
+      text += "M," + LocalDateTimeText(Utc(2026, 4, 1) + i * 3600) + ":00Z,60,5\n";  // conflicting
+  }
+  const std::vector<DeterminantRow> refused = Read(text, options);
+  ASSERT_EQ(refused.size(), 1u);
+  const DeterminantRow& row = refused[0];
+  EXPECT_EQ(row.intervalsExpected, 720);
+  EXPECT_EQ(row.intervalsPresent, 717);
+  EXPECT_EQ(row.gaps, 1);
+  EXPECT_EQ(row.gapList, "2026-04-05T04:00+00:00/2026-04-05T06:00+00:00");
+  EXPECT_EQ(row.duplicatesEqual, 1);
+  EXPECT_EQ(row.duplicatesConflicting, 1);
+  EXPECT_EQ(row.CoverageText(), "99.58");
+  EXPECT_TRUE(row.refused);
+  EXPECT_EQ(row.message,
+            "coverage 99.58 % is below the minimum 100 %: 3 of 720 intervals not usable");
+
+  options.minCoveragePercent = 99.5;
+  const std::vector<DeterminantRow> billed = Read(text, options);
+  ASSERT_EQ(billed.size(), 1u);
+  EXPECT_FALSE(billed[0].refused);
+  EXPECT_EQ(billed[0].energyKwh, 717);
+}
+
+// Data coarser than the window is refused for it, never interpolated.
+TEST(MeterDeterminants, DataCoarserThanTheWindowIsRefused) {
+  MeterOptions options = InZone("UTC");
+  const std::vector<DeterminantRow> rows = Read(
+      IntervalCsv(Utc(2026, 4, 1), 30, 30 * 48, [](int) { return std::string("1"); }), options);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(rows[0].refused);
+  EXPECT_EQ(rows[0].message,
+            "the readings are 30-minute intervals, coarser than the 15-minute demand window "
+            "(never interpolated)");
 }
 
 }  // namespace

@@ -82,6 +82,8 @@ TEST(MeterInput, MalformedInputIsRefusedNamingTheFileAndWhere) {
        "unknown column 'volts'"},
       {"export energy in MWh", "Name,X\nTYPE,DATE,START TIME,END TIME,USAGE (MWh),NOTES\n",
        "America/New_York", MeterError::Kind::kData, "USAGE (MWh): the energy was expected in kWh"},
+      {"a line past 1 MiB (a huge file without line ends)", header + std::string(3 << 20, 'x'),
+       nullptr, MeterError::Kind::kData, "in.dat line 2: a line longer than 1 MiB"},
       {"an empty feed", "<feed xmlns=\"http://www.w3.org/2005/Atom\"></feed>", nullptr,
        MeterError::Kind::kData, "not a Green Button feed"},
   };
