@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/start_program.h"
@@ -21,19 +23,29 @@ int main(int argc, char** argv) {
   using namespace torve;
   StandInForClosedStandardStreams();
   FailWritesPastTheFileSizeLimit();
-  // With arguments torve is the command line; without, the worksheet.
-  if (argc > 1) {
+  // With arguments torve is the command line; without, or with --dir alone,
+  // the worksheet.
+  const std::optional<std::string> worksheetDirectory = cli::WorksheetDirectory(argc, argv);
+  if (argc > 1 && !worksheetDirectory) {
     // The last resort: every failure has its own message and status below
     // this, so nothing is meant to reach it.
     try {
       return cli::RunCommandLine(argc, argv, std::cin, std::cout, std::cerr,
-                                 {server::AddServeCommand});
+                                 {server::AddServeCommand}, StandardOutputIsTerminal());
     } catch (const std::exception& error) {
       std::fprintf(stderr, "torve: %s\n", error.what());
     } catch (...) {
       std::fputs("torve: an unexpected failure\n", stderr);
     }
     return 1;
+  }
+  if (worksheetDirectory) {
+    std::error_code error;
+    std::filesystem::current_path(*worksheetDirectory, error);
+    if (error) {
+      std::fprintf(stderr, "torve: %s: %s\n", worksheetDirectory->c_str(), error.message().c_str());
+      return 1;
+    }
   }
   SystemClock systemClock;
   VideoMemory video;

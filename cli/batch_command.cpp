@@ -14,6 +14,7 @@
 #include "cli/batch_summary.h"
 #include "cli/bill_request.h"
 #include "cli/command_line.h"
+#include "cli/help_formatter.h"
 #include "cli/ordered_pipeline.h"
 #include "cli/output_format.h"
 #include "cli/output_sink.h"
@@ -254,6 +255,8 @@ void AddBatchCommand(CLI::App& torve, CommandLine& commandLine) {
   auto options = std::make_shared<BatchOptions>();
   CLI::App* batch = torve.add_subcommand(
       "batch", "Many bills from CSV or JSON Lines rows, one result row per input row");
+  batch->footer(ExamplesFooter({"torve batch --dir data bills.csv",
+                                "torve batch --dir data --summary --compare - < bills.csv"}));
   batch->add_option("FILE", options->input, "Input rows, - for standard input")
       ->capture_default_str();
   AddBillOptions(*batch, options->bill, BillOptionSet{false, false, false});

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -115,8 +116,7 @@ std::string ChooseCatalogue(const DosFileSystem& files, const BillOptions& optio
   const std::vector<std::string> catalogues = files.FindMatchingFiles(kCataloguePattern);
   if (catalogues.empty()) {
     RequireListable(files);
-    throw FailureError("no " + std::string(kCataloguePattern) + " files found in " +
-                       files.directory().string());
+    throw FailureError(NoCataloguesMessage(files.directory().string()));
   }
   if (options.family.empty()) {
     if (catalogues.size() > 1) {
@@ -138,7 +138,44 @@ std::string DemandText(std::int32_t kw) {
   return std::to_string(kw) + " kW";
 }
 
+// The numbers the worksheet's rules billed other than typed.
+std::vector<std::string> ChangedInputNotes(const BillOptions& options, const BillInputs& inputs) {
+  std::vector<std::string> notes;
+  if (!options.demand.empty() &&
+      NumericValueWithGrouping(options.demand) < inputs.billingDemandKw) {
+    notes.push_back("billing demand raised to " + inputs.billingDemandText +
+                    " kW, the least a bill takes");
+  }
+  if (!options.hours.empty() && options.oneRate && inputs.selectedRate != RATE_HLF) {
+    notes.push_back("--hours is billed by the " + RateName(RATE_HLF) + " rate only, not by " +
+                    RateName(inputs.selectedRate));
+  } else if (!options.hours.empty()) {
+    const double typed = NumericValueWithGrouping(options.hours);
+    if (typed < inputs.hoursInMonth) {
+      notes.push_back("hours in month raised to " + std::to_string(inputs.hoursInMonth));
+    } else if (typed > inputs.hoursInMonth + 0.5) {
+      notes.push_back("hours in month cut to " + std::to_string(inputs.hoursInMonth));
+    }
+  }
+  return notes;
+}
+
 }  // namespace
+
+void RequireDataDirectory(const std::string& directory) {
+  std::error_code error;
+  if (!std::filesystem::exists(directory, error)) {
+    throw FailureError("the directory " + directory + " does not exist");
+  }
+  if (!std::filesystem::is_directory(directory, error)) {
+    throw FailureError(directory + " is not a directory");
+  }
+}
+
+std::string NoCataloguesMessage(const std::string& directory) {
+  return "no " + std::string(kCataloguePattern) + " files found in " + directory +
+         "; name the folder of the rate files with --dir (from the repository's root: --dir data)";
+}
 
 void TakeNumberText(std::string_view name, std::string_view text, std::int16_t field,
                     std::string& fieldText, BillInputs& inputs) {
@@ -225,6 +262,7 @@ void AddBillOptions(CLI::App& command, BillOptions& options, BillOptionSet set) 
     command.add_option("--tax", options.tax, "Sales tax percentage (default 0)");
     command.add_option("--hours", options.hours, "Hours in the month, HLF only (default 720)");
   }
+  options.oneRate = set.rate;
   if (set.rate) {
     command.add_option("--rate", options.rate,
                        "small, medium, large or hlf, or its initial (default the lowest rate "
@@ -260,12 +298,6 @@ TakenOptions TakeOptions(const BillOptions& options, const BillOptionNames& name
                  inputs);
   TakeNumberText(names.tax, options.tax, FIELD_TAX_PERCENT, inputs.taxPercentText, inputs);
   TakeNumberText(names.hours, options.hours, FIELD_HOURS_IN_MONTH, inputs.hoursInMonthText, inputs);
-  const auto nameWidth = static_cast<std::size_t>(WorksheetFieldOf(FIELD_CUSTOMER_NAME).width);
-  // Names on the command line are UTF-8; the field counts characters.
-  if (Utf8ToCp437(options.customer).size() > nameWidth) {
-    throw UsageError(std::string(names.customer) + ": the field takes at most " +
-                     std::to_string(nameWidth) + " characters");
-  }
   if (!options.fuelRate.empty()) {
     if (options.fuelRate.size() > static_cast<std::size_t>(FUEL_RATE_WIDTH) ||
         !IsNumberText(options.fuelRate)) {
@@ -303,6 +335,7 @@ BillRequest Resolve(const BillOptions& options, TakenOptions taken, const Loaded
   // The demand allows the rate asked for, else the lowest it allows is taken.
   inputs = NormalisedInputs(inputs);
   inputs.selectedRate = ChosenRate(names.rate, taken.rate, inputs.billingDemandKw);
+  request.notes = ChangedInputNotes(options, inputs);
   return request;
 }
 
@@ -321,6 +354,7 @@ std::optional<StoredDefaults> ReadStoredDefaultsIfAny(const DosFileSystem& files
 BillRequest ResolveBillRequest(const BillOptions& options) {
   const BillOptionNames names;
   TakenOptions taken = TakeOptions(options, names);
+  RequireDataDirectory(options.dir);
   const DosFileSystem files(options.dir);
   const std::string catalogue = ChooseCatalogue(files, options);
   const LoadedFamily family = ReadRateFamily(files, catalogue);
@@ -343,6 +377,7 @@ BillFamily ReadBillFamily(const std::string& dir, const std::string& family) {
   BillOptions options;
   options.dir = dir;
   options.family = family;
+  RequireDataDirectory(options.dir);
   const DosFileSystem files(options.dir);
   const std::string catalogue = ChooseCatalogue(files, options);
   BillFamily read;

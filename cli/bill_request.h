@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rates/rate_family_loader.h"
 #include "state/bill_inputs.h"
@@ -29,6 +30,8 @@ struct BillOptions {
   std::string method;
   std::string fuelRate;
   std::string customer;
+  // Whether the subcommand bills one rate (it has --rate), set by AddBillOptions.
+  bool oneRate = true;
 };
 
 // --dir, --family, --demand, --energy, --rkva, --tax, --hours, --rate,
@@ -51,6 +54,9 @@ struct BillRequest {
   std::string familyName;  // the NAME of FIL<NAME>.DAT
   ProgramSettings settings;
   BillInputs inputs;
+  // What the worksheet's rules changed of the numbers as typed, for stderr:
+  // "hours in month raised to 1", ...
+  std::vector<std::string> notes;
 };
 
 // Raises UsageError for a request the worksheet would not take (a text that
@@ -88,6 +94,12 @@ BillFamily ReadBillFamily(const std::string& dir, const std::string& family);
 // are not looked at), every message naming the options by names.
 BillRequest ResolveBillRequest(const BillOptions& options, const BillFamily& family,
                                const BillOptionNames& names);
+
+// Raises FailureError, saying which, unless the directory exists and is one.
+void RequireDataDirectory(const std::string& directory);
+
+// The message for a directory without a catalogue, with how to name the right one.
+std::string NoCataloguesMessage(const std::string& directory);
 
 // Puts the text of a number into its worksheet field (the field's text and
 // number), converted by the field's own rule; an empty text leaves the

@@ -7,6 +7,7 @@
 #include "cli/break_even_output.h"
 #include "cli/command_line.h"
 #include "cli/csv_writer.h"
+#include "cli/help_formatter.h"
 #include "cli/output_format.h"
 #include "cli/quoted_bill.h"
 #include "cli/result_json.h"
@@ -82,6 +83,7 @@ std::string Csv(const std::vector<BreakEvenEnergy>& breakEvens) {
 
 int RunBreakEven(const BreakEvenOptions& options, CommandLine& commandLine) {
   const BillRequest request = ResolveBillRequest(options.bill);
+  NoteAll(commandLine, request.notes);
   std::string bytes;
   if (options.format == "json") {
     bytes = DocumentText(BreakEvenDocument(request, options.rates, "--rates"));
@@ -116,6 +118,7 @@ void AddBreakEvenCommand(CLI::App& torve, CommandLine& commandLine) {
   auto options = std::make_shared<BreakEvenOptions>();
   CLI::App* command = torve.add_subcommand(
       "breakeven", "The energies at which the cheaper of two rates changes, up to 744 hours use");
+  command->footer(ExamplesFooter({"torve breakeven --dir data --demand 600 --rates m,l"}));
   AddBillOptions(*command, options->bill, {.rate = false, .method = true});
   command->add_option("--rates", options->rates, "The two rates, as in --rates m,l")
       ->required()

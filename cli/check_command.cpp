@@ -1,11 +1,16 @@
 #include <CLI/CLI.hpp>
-#include <filesystem>
+#include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 
+#include "cli/bill_request.h"
 #include "cli/command_line.h"
+#include "cli/help_formatter.h"
+#include "cli/output_format.h"
 #include "cli/subcommands.h"
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "rates/catalogue_file.h"
 #include "rates/family_check.h"
@@ -15,53 +20,101 @@ namespace torve::cli {
 namespace {
 
 constexpr const char* kSound = ": sound";
+constexpr const char* kTextFormat = "text";
+constexpr const char* kJsonFormat = "json";
+
+struct CheckOptions {
+  std::string directoryArgument;
+  std::string directoryOption;
+  std::string format;
+};
+
+bool AllSound(const std::vector<FamilyCheck>& checks) {
+  return std::all_of(checks.begin(), checks.end(),
+                     [](const FamilyCheck& check) { return check.sound(); });
+}
 
 // Every problem on a line of its own, then one verdict line per catalogue; a
 // file two catalogues name is reported once.
-int RunCheck(const std::string& directory, CommandLine& commandLine) {
-  std::error_code error;
-  if (!std::filesystem::is_directory(directory, error)) {
-    throw FailureError(directory + " is not a directory");
-  }
-  const std::vector<FamilyCheck> checks = CheckRateFamilies(DosFileSystem(directory));
-  if (checks.empty()) {
-    RequireListable(DosFileSystem(directory));
-    throw FailureError("no " + std::string(CATALOGUE_PATTERN) + " files found in " + directory);
-  }
+void WriteCheckText(const std::vector<FamilyCheck>& checks, std::ostream& out) {
   std::vector<std::string> reported;
-  bool sound = true;
   for (const FamilyCheck& check : checks) {
     for (const FamilyProblem& problem : check.problems) {
       const std::string text = ProblemText(problem);
       if (std::find(reported.begin(), reported.end(), text) != reported.end()) continue;
       reported.push_back(text);
-      commandLine.out << text << "\n";
+      out << text << "\n";
     }
   }
   for (const FamilyCheck& check : checks) {
     if (check.sound()) {
-      commandLine.out << check.catalogue << kSound << "\n";
+      out << check.catalogue << kSound << "\n";
     } else {
-      sound = false;
       const std::size_t count = check.problems.size();
-      commandLine.out << check.catalogue << ": " << count << (count == 1 ? " problem" : " problems")
-                      << "\n";
+      out << check.catalogue << ": " << count << (count == 1 ? " problem" : " problems") << "\n";
     }
   }
-  return sound ? EXIT_DONE : EXIT_FAILURE_IO;
+}
+
+// One object per catalogue, every problem of its own files with its place;
+// the data files' texts in UTF-8.
+void WriteCheckJson(const std::vector<FamilyCheck>& checks, std::ostream& out) {
+  nlohmann::ordered_json families = nlohmann::ordered_json::array();
+  for (const FamilyCheck& check : checks) {
+    nlohmann::ordered_json problems = nlohmann::ordered_json::array();
+    for (const FamilyProblem& problem : check.problems) {
+      problems.push_back({{"file", Cp437ToUtf8(problem.file)},
+                          {"line", problem.line},
+                          {"field", problem.field},
+                          {"message", Cp437ToUtf8(problem.message)},
+                          {"loader_refuses", problem.loaderRefuses}});
+    }
+    families.push_back({{"catalogue", Cp437ToUtf8(check.catalogue)},
+                        {"sound", check.sound()},
+                        {"problems", std::move(problems)}});
+  }
+  const nlohmann::ordered_json document = {
+      {"schema_version", 1}, {"sound", AllSound(checks)}, {"families", std::move(families)}};
+  out << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+}
+
+int RunCheck(const CheckOptions& options, CommandLine& commandLine) {
+  if (!options.directoryArgument.empty() && !options.directoryOption.empty() &&
+      options.directoryArgument != options.directoryOption) {
+    throw UsageError("DIR and --dir name two directories; give one");
+  }
+  const std::string directory = !options.directoryOption.empty()     ? options.directoryOption
+                                : !options.directoryArgument.empty() ? options.directoryArgument
+                                                                     : ".";
+  RequireDataDirectory(directory);
+  const std::vector<FamilyCheck> checks = CheckRateFamilies(DosFileSystem(directory));
+  if (checks.empty()) {
+    RequireListable(DosFileSystem(directory));
+    throw FailureError(NoCataloguesMessage(directory));
+  }
+  if (options.format == kJsonFormat) {
+    WriteCheckJson(checks, commandLine.out);
+  } else {
+    WriteCheckText(checks, commandLine.out);
+  }
+  return AllSound(checks) ? EXIT_DONE : EXIT_FAILURE_IO;
 }
 
 }  // namespace
 
 void AddCheckCommand(CLI::App& torve, CommandLine& commandLine) {
-  auto directory = std::make_shared<std::string>(".");
+  auto options = std::make_shared<CheckOptions>();
   CLI::App* check = torve.add_subcommand(
       "check",
       "Reads every catalogue FIL*.DAT in DIR and the files each names; reports every problem "
       "with its file, line and field. Exit status 0 when every family is sound, 1 otherwise");
-  check->add_option("DIR", *directory, "Directory of the data files")->capture_default_str();
-  check->callback([directory, &commandLine] {
-    commandLine.Run("check", [&] { return RunCheck(*directory, commandLine); });
+  check->footer(ExamplesFooter({"torve check data", "torve check --dir data --format json"}));
+  check->add_option("DIR", options->directoryArgument,
+                    "Directory of the data files (default the current one)");
+  check->add_option("--dir", options->directoryOption, "The same as DIR");
+  AddFormatOption(*check, options->format, {kTextFormat, kJsonFormat});
+  check->callback([options, &commandLine] {
+    commandLine.Run("check", [&] { return RunCheck(*options, commandLine); });
   });
 }
 

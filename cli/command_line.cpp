@@ -1,11 +1,19 @@
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <iostream>
+#include <memory>
 #include <new>
+#include <optional>
+#include <string_view>
+#include <vector>
 
+#include "cli/help_formatter.h"
 #include "cli/subcommands.h"
+#include "cli/suggestion.h"
 #include "pictures/picture_module.h"
 #include "platform/dos_files.h"
 #include "platform/runtime_error.h"
@@ -54,6 +62,103 @@ std::string ErrorMessage(int number) {
   return "run-time error " + std::to_string(number);
 }
 
+namespace {
+
+// The names a subcommand's options are typed with: --long and -s.
+std::vector<std::string> OptionNames(const CLI::App& command) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : command.get_options()) {
+    for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+    for (const std::string& name : option->get_snames()) names.push_back("-" + name);
+  }
+  return names;
+}
+
+std::vector<std::string> SubcommandNames(const CLI::App& torve) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : torve.get_subcommands({})) names.push_back(command->get_name());
+  return names;
+}
+
+// The subcommand the arguments name, if they name one.
+CLI::App* NamedSubcommand(CLI::App& torve, int argc, const char* const* argv) {
+  if (argc < 2) return nullptr;
+  try {
+    return torve.get_subcommand(argv[1]);
+  } catch (const CLI::OptionNotFound&) {
+    return nullptr;
+  }
+}
+
+// The first argument after the subcommand that looks like an option and is
+// none of its options.
+std::optional<std::string> UnknownOption(const CLI::App& command, int argc,
+                                         const char* const* argv) {
+  const std::vector<std::string> names = OptionNames(command);
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--") break;
+    if (argument.size() < 2 || argument[0] != '-' || argument == "-") continue;
+    if (argument[1] != '-' && std::isdigit(static_cast<unsigned char>(argument[1]))) continue;
+    const std::string name(argument.substr(0, argument.find('=')));
+    const bool known = name.size() == 2 || name[1] == '-'
+                           ? std::find(names.begin(), names.end(), name) != names.end()
+                           : true;  // a cluster of short options is CLI11's to read
+    if (!known) return name;
+  }
+  return std::nullopt;
+}
+
+// The message of a parse error, prefixed with the subcommand's name and
+// ended with where to read more.
+std::string ParseErrorMessage(const CLI::ParseError& error, CLI::App& torve, int argc,
+                              const char* const* argv) {
+  CLI::App* command = NamedSubcommand(torve, argc, argv);
+  if (command == nullptr) {
+    if (argc >= 2 && argv[1][0] != '-') {
+      return "torve: unknown subcommand " + std::string(argv[1]) +
+             DidYouMean(argv[1], SubcommandNames(torve)) +
+             "\nRun 'torve --help' for the subcommands.\n";
+    }
+    return "torve: " + std::string(error.what()) + "\nRun 'torve --help' for more information.\n";
+  }
+  const std::string name = command->get_name();
+  std::string message = "torve " + name + ": ";
+  const std::optional<std::string> unknown = UnknownOption(*command, argc, argv);
+  if (unknown) {
+    message += "unknown option " + *unknown + DidYouMean(*unknown, OptionNames(*command));
+  } else {
+    message += error.what();
+  }
+  return message + "\nRun 'torve " + name + " --help' for its options.\n";
+}
+
+// torve help [SUBCOMMAND]: the help text of torve or of the subcommand.
+void AddHelpCommand(CLI::App& torve, CommandLine& commandLine) {
+  auto topic = std::make_shared<std::string>();
+  CLI::App* help = torve.add_subcommand("help", "This help, or the help of one subcommand");
+  help->add_option("SUBCOMMAND", *topic, "The subcommand to describe");
+  help->footer(ExamplesFooter({"torve help", "torve help quote"}));
+  help->callback([topic, &torve, &commandLine] {
+    commandLine.Run("help", [&] {
+      if (topic->empty()) {
+        // torve.help() would describe the subcommand running: help itself.
+        commandLine.out << torve.get_formatter()->make_help(&torve, "torve",
+                                                            CLI::AppFormatMode::Normal);
+      } else {
+        const std::vector<std::string> names = SubcommandNames(torve);
+        if (std::find(names.begin(), names.end(), *topic) == names.end()) {
+          throw UsageError("unknown subcommand " + *topic + DidYouMean(*topic, names));
+        }
+        commandLine.out << torve.get_subcommand(*topic)->help("torve");
+      }
+      return EXIT_DONE;
+    });
+  });
+}
+
+}  // namespace
+
 void RequireListable(const DosFileSystem& files) {
   const std::string problem = files.ListingProblem();
   if (!problem.empty()) {
@@ -61,12 +166,34 @@ void RequireListable(const DosFileSystem& files) {
   }
 }
 
+std::optional<std::string> WorksheetDirectory(int argc, const char* const* argv) {
+  constexpr std::string_view kOption = "--dir";
+  if (argc == 3 && argv[1] == kOption) return std::string(argv[2]);
+  if (argc == 2) {
+    const std::string_view argument = argv[1];
+    if (argument.starts_with(kOption) && argument.size() > kOption.size() + 1 &&
+        argument[kOption.size()] == '=') {
+      return std::string(argument.substr(kOption.size() + 1));
+    }
+  }
+  return std::nullopt;
+}
+
 std::string VersionText() {
   return WorkingState{}.versionText;
 }
 
-void CommandLine::Run(const char* subcommand, const std::function<int()>& work) {
-  const std::string prefix = std::string("torve ") + subcommand + ": ";
+void CommandLine::Note(const std::string& text) {
+  err << "torve " << subcommand << ": " << text << "\n";
+}
+
+void NoteAll(CommandLine& commandLine, const std::vector<std::string>& notes) {
+  for (const std::string& note : notes) commandLine.Note(note);
+}
+
+void CommandLine::Run(const char* name, const std::function<int()>& work) {
+  subcommand = name;
+  const std::string prefix = "torve " + subcommand + ": ";
   try {
     status = work();
   } catch (const UsageError& error) {
@@ -95,23 +222,35 @@ void CommandLine::Run(const char* subcommand, const std::function<int()>& work) 
 }
 
 int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ostream& out,
-                   std::ostream& err, std::initializer_list<AddSubcommand> more) {
+                   std::ostream& err, std::initializer_list<AddSubcommand> more,
+                   bool outIsTerminal) {
   CLI::App torve{
       "The ZR Family Calculator: one month's electricity bill under a rate family.\n"
-      "Without arguments torve runs the worksheet in the terminal.",
+      "Without arguments, or with --dir DIR alone, torve runs the worksheet in the terminal on "
+      "the rate files of the current directory or of DIR.",
       "torve"};
+  torve.formatter(std::make_shared<HelpFormatter>());
   torve.set_version_flag("--version", "torve " + VersionText());
   torve.require_subcommand(1);
   CommandLine commandLine{in, out, err};
+  commandLine.outIsTerminal = outIsTerminal;
   for (const AddCommand add : kSubcommands) add(torve, commandLine);
   for (const AddSubcommand add : more) add(torve, commandLine);
   int status = EXIT_DONE;
+  AddHelpCommand(torve, commandLine);
+  // After the subcommands, which would take it for their own.
+  torve.footer(
+      ExamplesFooter({"torve quote --dir data --demand 100 --energy 50000", "torve help compare"}));
   try {
     torve.parse(argc, argv);
     status = commandLine.status;
   } catch (const CLI::ParseError& error) {
-    const int shown = torve.exit(error, out, err);
-    status = shown == static_cast<int>(CLI::ExitCodes::Success) ? EXIT_DONE : EXIT_BAD_USAGE;
+    if (error.get_exit_code() != static_cast<int>(CLI::ExitCodes::Success)) {
+      err << ParseErrorMessage(error, torve, argc, argv);
+      return EXIT_BAD_USAGE;
+    }
+    torve.exit(error, out, err);  // --help or --version
+    status = EXIT_DONE;
   }
   // Whatever went to stdout (results, --help, --version) must have arrived.
   out.flush();

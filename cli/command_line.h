@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <iosfwd>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -21,12 +22,19 @@ using AddSubcommand = void (*)(CLI::App&, CommandLine&);
 
 // torve with arguments: parses them, runs the subcommand they name and returns
 // its exit status. Results go to out, messages to err; more adds subcommands
-// beside the command line's own.
+// beside the command line's own; outIsTerminal says that out is a terminal,
+// where binary formats are refused.
 int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ostream& out,
-                   std::ostream& err, std::initializer_list<AddSubcommand> more = {});
+                   std::ostream& err, std::initializer_list<AddSubcommand> more = {},
+                   bool outIsTerminal = false);
 
 // The message of a run-time error a subcommand meets: "a file was not found".
 std::string ErrorMessage(int number);
+
+// The directory of `torve --dir DIR` (or --dir=DIR), the worksheet's way of
+// being started on the rate files of another directory; nothing for any other
+// arguments.
+std::optional<std::string> WorksheetDirectory(int argc, const char* const* argv);
 
 // A request the command line refuses: exit status 2 with its message.
 class UsageError : public std::runtime_error {

@@ -6,6 +6,7 @@
 #include "cli/bill_request.h"
 #include "cli/break_even_output.h"
 #include "cli/csv_writer.h"
+#include "cli/help_formatter.h"
 #include "cli/output_format.h"
 #include "cli/quoted_bill.h"
 #include "cli/result_json.h"
@@ -160,6 +161,7 @@ std::string CompareText(const BillRequest& request, const std::vector<Choice>& c
 
 int RunCompare(const CompareOptions& options, CommandLine& commandLine) {
   const BillRequest request = ResolveBillRequest(options.bill);
+  NoteAll(commandLine, request.notes);
   std::string bytes;
   if (options.map) {
     if (options.format == "json") {
@@ -205,6 +207,8 @@ void AddCompareCommand(CLI::App& torve, CommandLine& commandLine) {
   auto options = std::make_shared<CompareOptions>();
   CLI::App* compare = torve.add_subcommand(
       "compare", "Every rate of the family under both methods, the cheapest allowed one flagged");
+  compare->footer(ExamplesFooter(
+      {"torve compare --dir data --demand 250 --energy 90000", "torve compare --dir data --map"}));
   AddBillOptions(*compare, options->bill, {.rate = false, .method = false});
   AddFormatOption(*compare, options->format, {"text", "json", "csv"});
   AddOutputOption(*compare, options->output);

@@ -5,6 +5,7 @@
 #include "cli/bill_request.h"
 #include "cli/csv_writer.h"
 #include "cli/curve_picture.h"
+#include "cli/help_formatter.h"
 #include "cli/output_format.h"
 #include "cli/quoted_bill.h"
 #include "cli/result_json.h"
@@ -63,7 +64,9 @@ Json CurveJson(const BillRequest& request, const AverageCostCurve& curve) {
 }
 
 int RunCurve(const CurveOptions& options, CommandLine& commandLine) {
+  RefuseBinaryOnTerminal(options.format, options.output, commandLine);
   const BillRequest request = ResolveBillRequest(options.bill);
+  NoteAll(commandLine, request.notes);
   std::string bytes;
   if (std::optional<std::string> picture = CurvePicture(request, options.format, options.picture)) {
     bytes = std::move(*picture);
@@ -93,6 +96,8 @@ void AddCurveCommand(CLI::App& torve, CommandLine& commandLine) {
   auto options = std::make_shared<CurveOptions>();
   CLI::App* curve = torve.add_subcommand(
       "curve", "The average-cost table of Ctrl+F4: the bill at hours uses 0 to 700");
+  curve->footer(ExamplesFooter({"torve curve --dir data --demand 250",
+                                "torve curve --dir data --demand 250 --format svg -o curve.svg"}));
   AddBillOptions(*curve, options->bill);
   AddFormatOption(*curve, options->format, {"table", "csv", "json", "svg", "png", "pdf"});
   AddPictureOptions(*curve, options->picture);

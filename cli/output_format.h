@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace CLI {
 class App;
@@ -16,6 +17,12 @@ void AddFormatOption(CLI::App& command, std::string& format,
 
 // -o FILE: where the output goes, stdout when empty or "-".
 void AddOutputOption(CLI::App& command, std::string& path);
+
+struct CommandLine;
+
+// Raises UsageError for a binary format (png, pdf) bound for a terminal.
+void RefuseBinaryOnTerminal(std::string_view format, const std::string& path,
+                            const CommandLine& commandLine);
 
 // Writes the output whole to the file the option names (through an
 // OutputSink: the old file stays whole unless the new one is complete), or to

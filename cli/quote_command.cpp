@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "cli/bill_request.h"
+#include "cli/help_formatter.h"
 #include "cli/output_format.h"
 #include "cli/quote_pdf.h"
 #include "cli/quoted_bill.h"
@@ -20,7 +21,9 @@ struct QuoteOptions {
 };
 
 int RunQuote(const QuoteOptions& options, CommandLine& commandLine) {
+  RefuseBinaryOnTerminal(options.format, options.output, commandLine);
   const BillRequest request = ResolveBillRequest(options.bill);
+  NoteAll(commandLine, request.notes);
   const QuotedBill quote = QuoteBill(request);
   std::string bytes;
   if (options.format == "pdf") {
@@ -41,6 +44,9 @@ int RunQuote(const QuoteOptions& options, CommandLine& commandLine) {
 void AddQuoteCommand(CLI::App& torve, CommandLine& commandLine) {
   auto options = std::make_shared<QuoteOptions>();
   CLI::App* quote = torve.add_subcommand("quote", "One bill, itemised as the worksheet shows it");
+  quote->footer(ExamplesFooter(
+      {"torve quote --dir data --demand 100 --energy 50000",
+       "torve quote --dir data --demand 100 --energy 50000 --format pdf -o quote.pdf"}));
   AddBillOptions(*quote, options->bill);
   AddFormatOption(*quote, options->format, {"text", "json", "csv", "pdf"});
   AddPdfOptions(*quote, options->pdf);

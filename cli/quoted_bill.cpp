@@ -8,6 +8,7 @@
 #include "cli/result_json.h"
 #include "engine/bill_engine.h"
 #include "engine/rate_method.h"
+#include "platform/ascii_text.h"
 #include "screen/picture_format.h"
 #include "screen/shown_number.h"
 #include "screen/text_utils.h"
@@ -22,9 +23,16 @@ constexpr std::string_view kQuantityPicture = NumberField(QUANTITY_PICTURE);
 constexpr std::string_view kAmountPicture = NumberField(AMOUNT_PICTURE);
 constexpr std::string_view kPricePicture = NumberField(PRICE_PICTURE);
 constexpr std::string_view kEnergyPricePicture = NumberField(ENERGY_PRICE_PICTURE);
-constexpr std::size_t kLabelWidth = 34;
-// Where the amount column starts.
-constexpr std::size_t kAmountColumn = kLabelWidth + 39;
+// The text form's columns, 80 in all: label, quantity, unit, price, unit,
+// then the amount, its last digit in column 79 and an adjustment's closing
+// parenthesis in column 80.
+constexpr std::size_t kLabelWidth = 30;
+constexpr std::size_t kQuantityWidth = 10;
+constexpr std::size_t kQuantityUnitWidth = 4;
+constexpr std::size_t kPriceWidth = 9;
+constexpr std::size_t kPriceUnitWidth = 6;
+constexpr std::size_t kAmountColumn = 66;
+constexpr std::size_t kAmountWidth = 13;
 
 constexpr std::string_view kCustomerColumn = "customer";
 constexpr std::string_view kBillCsvColumns =
@@ -36,14 +44,25 @@ double ShownHoursUse(float hoursUse) {
   return std::floor(hoursUse * 10.0f) / 10.0f;
 }
 
-// A line's quantity in the panel's column, as typed where it has decimals.
+// A number in its picture, without the picture's blanks, right-aligned in width.
+std::string RightAligned(std::string_view picture, double value, std::size_t width) {
+  const std::string shown = FormatWithPicture(picture, value);
+  const std::string_view digits = WithoutOuterBlanks(shown);
+  return std::string(width > digits.size() ? width - digits.size() : 0, ' ') + std::string(digits);
+}
+
+std::string AmountText(double amount) {
+  return RightAligned(kAmountPicture, amount, kAmountWidth);
+}
+
+// A line's quantity in its column, as typed where it has decimals.
 std::string QuantityText(const BillLine& line) {
-  if (line.quantityDecimals == 0) return FormatWithPicture(kQuantityPicture, line.quantity);
-  return PadWithBlanks("",
-                       kQuantityPicture.size() -
-                           std::min(kQuantityPicture.size(),
-                                    ShownNumberText(line.quantity, line.quantityDecimals).size())) +
-         ShownNumberText(line.quantity, line.quantityDecimals);
+  if (line.quantityDecimals == 0) {
+    return RightAligned(kQuantityPicture, line.quantity, kQuantityWidth);
+  }
+  const std::string shown = ShownNumberText(line.quantity, line.quantityDecimals);
+  return std::string(kQuantityWidth > shown.size() ? kQuantityWidth - shown.size() : 0, ' ') +
+         shown;
 }
 
 std::string LineLabel(const BillLine& line) {
@@ -192,13 +211,14 @@ std::string ItemsText(const std::vector<BillLine>& lines) {
   for (const BillLine& line : lines) {
     std::string row = PadWithBlanks(LineLabel(line), kLabelWidth);
     if (line.hasQuantity) {
-      row += QuantityText(line) + " " + PadWithBlanks(line.quantityUnit, 4) + " x" +
-             FormatWithPicture(line.priceDecimals == 2 ? kPricePicture : kEnergyPricePicture,
-                               line.price) +
-             " " + PadWithBlanks(line.priceUnit, 6) + " =";
+      row += QuantityText(line) + " " + PadWithBlanks(line.quantityUnit, kQuantityUnitWidth) +
+             " x " +
+             RightAligned(line.priceDecimals == 2 ? kPricePicture : kEnergyPricePicture, line.price,
+                          kPriceWidth) +
+             " " + PadWithBlanks(line.priceUnit, kPriceUnitWidth) + " =";
     }
     row = PadWithBlanks(row, kAmountColumn);
-    row += FormatWithPicture(kAmountPicture, line.amount);
+    row += AmountText(line.amount);
     text += row + "\n";
   }
   return text;
@@ -213,17 +233,16 @@ std::string QuoteText(const BillRequest& request, const QuotedBill& quote) {
   const std::size_t items = quote.lines.size();
   // The panel's items, the rate adjustment (taken off) and the tax after the sub total.
   text += ItemsText({quote.lines.begin(), quote.lines.begin() + static_cast<long>(items - 2)});
-  text += PadWithBlanks("Sub Total", kAmountColumn) +
-          FormatWithPicture(kAmountPicture, PanelSubtotal(quote.panel, bill)) + "\n";
+  text += PadWithBlanks("Sub Total", kAmountColumn) + AmountText(PanelSubtotal(quote.panel, bill)) +
+          "\n";
   const BillLine& adjustment = quote.lines[items - 2];
   const BillLine& tax = quote.lines[items - 1];
   text += PadWithBlanks(adjustment.label + " (" + request.family.rates.rateAdjName + ")",
                         kAmountColumn - 1) +
-          "(" + FormatWithPicture(kAmountPicture, adjustment.amount) + ")\n";
+          "(" + AmountText(adjustment.amount) + ")\n";
   text += PadWithBlanks(tax.label + " (" + inputs.taxPercentText + "%)", kAmountColumn) +
-          FormatWithPicture(kAmountPicture, tax.amount) + "\n";
-  text += PadWithBlanks("Total Bill", kAmountColumn) +
-          FormatWithPicture(kAmountPicture, bill.payableTotal) + "\n";
+          AmountText(tax.amount) + "\n";
+  text += PadWithBlanks("Total Bill", kAmountColumn) + AmountText(bill.payableTotal) + "\n";
   text += "Average cost:      " +
           (bill.averageCostShown
                ? ShownNumberText(bill.averageCostCents, AVERAGE_COST_DECIMALS) + " cents/kWh"

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -21,12 +23,21 @@ struct CommandLine {
   std::ostream& out;
   std::ostream& err;
   int status = EXIT_DONE;
+  bool outIsTerminal = false;  // out is the process's stdout on a terminal
 
   // Runs a subcommand's work and keeps its status; a bad-usage, data-file or
   // I/O failure is reported on err, prefixed with the subcommand's name, and
   // becomes its status.
   void Run(const char* subcommand, const std::function<int()>& work);
+
+  // A line on err about what was done with the input, prefixed as messages are.
+  void Note(const std::string& text);
+
+  std::string subcommand = {};  // the one running, for the prefix of messages
 };
+
+// Each note on a line of its own.
+void NoteAll(CommandLine& commandLine, const std::vector<std::string>& notes);
 
 // Each subcommand lives in a file of its own and adds itself to the torve app
 // through one of these; the app calls every one of them.

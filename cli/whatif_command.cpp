@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "cli/bill_request.h"
+#include "cli/help_formatter.h"
 #include "cli/output_format.h"
 #include "cli/result_json.h"
 #include "cli/subcommands.h"
@@ -43,6 +44,9 @@ void AddWhatIfCommand(CLI::App& torve, CommandLine& commandLine) {
       "whatif",
       "One customer's bill as its use changes: the next kWh and kW, the next change point, "
       "peak shaving and reactive correction, each the difference of two whole bills");
+  whatif->footer(
+      ExamplesFooter({"torve whatif --dir data --demand 100 --energy 30000",
+                      "torve whatif --dir data --demand 600 --energy 200000 --step 50"}));
   AddBillOptions(*whatif, options->bill);
   AddFormatOption(*whatif, options->format, {"text", "json", "csv"});
   whatif

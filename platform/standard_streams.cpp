@@ -40,4 +40,8 @@ void FailWritesPastTheFileSizeLimit() {
   ::signal(SIGXFSZ, SIG_IGN);
 }
 
+bool StandardOutputIsTerminal() {
+  return ::isatty(STDOUT_FILENO) == 1;
+}
+
 }  // namespace torve

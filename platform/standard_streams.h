@@ -13,4 +13,7 @@ void StandInForClosedStandardStreams();
 // (EFBIG) instead of killing the program, so that it can say so.
 void FailWritesPastTheFileSizeLimit();
 
+// Whether the process's standard output is a terminal.
+bool StandardOutputIsTerminal();
+
 }  // namespace torve

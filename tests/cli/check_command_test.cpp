@@ -48,10 +48,16 @@ TEST(CheckCommand, NothingToCheckIsAFailure) {
   const std::string path = directory.path().string();
   CliRun run = RunTorve({"check", path});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "torve check: no FIL*.DAT files found in " + path + "\n");
+  EXPECT_EQ(run.err, "torve check: no FIL*.DAT files found in " + path +
+                         "; name the folder of the rate files with --dir (from the repository's "
+                         "root: --dir data)\n");
   run = RunTorve({"check", path + "/missing"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "torve check: " + path + "/missing is not a directory\n");
+  EXPECT_EQ(run.err, "torve check: the directory " + path + "/missing does not exist\n");
+  directory.Write("FILE.TXT", "");
+  run = RunTorve({"check", "--dir", path + "/FILE.TXT"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "torve check: " + path + "/FILE.TXT is not a directory\n");
 }
 
 }  // namespace

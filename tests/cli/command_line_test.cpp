@@ -48,7 +48,6 @@ TEST(CommandLine, RefusesWhatTheWorksheetWouldNotTakeWithStatusTwo) {
        "--rate Small needs a billing demand of at most 31 kW (the demand is 600 kW)"},
       {{"--rate", "huge"}, "--rate 'huge': small, medium, large or hlf was expected"},
       {{"--method", "fast"}, "--method 'fast': standard or shortcut was expected"},
-      {{"--customer", "A name longer than 21 c"}, "--customer: the field takes at most 21"},
       {{"--family", "XX"}, "no family XX (FILXX.DAT) in the directory; it holds ZR"},
       {{"--format", "xml"}, "--format"},
       {{"--no-such-option"}, "--no-such-option"},
