@@ -11,6 +11,7 @@
 #include "cli/batch_source.h"
 #include "cli/bill_request.h"
 #include "cli/command_line.h"
+#include "cli/help_formatter.h"
 #include "cli/impact_report.h"
 #include "cli/ordered_pipeline.h"
 #include "cli/output_format.h"
@@ -297,6 +298,9 @@ void AddImpactCommand(CLI::App& torve, CommandLine& commandLine) {
       "impact",
       "What a proposed rate family does to every customer of batch input rows: totals per "
       "customer, the distribution of the change, revenue by rate, typical bills");
+  impact->footer(ExamplesFooter(
+      {"torve impact --dir data --proposed data/proposed data/proposed/customers.csv",
+       "torve impact --dir data --proposed data/proposed --best --format json rows.csv"}));
   impact->add_option("FILE", options->input, "Input rows as batch takes them, - for standard input")
       ->capture_default_str();
   impact->add_option("--proposed", options->proposedDir, "Directory of the proposed family's files")
