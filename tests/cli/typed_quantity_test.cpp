@@ -39,7 +39,7 @@ TEST(TypedQuantity, ExcessReactiveAsTypedInEveryFormat) {
   };
   const Case kCases[] = {
       {"quote text", with(quote, {}), "",
-       "Excess Reactive                          12.5 RKVA x       0.95 $/RKVA =          11.88\n"},
+       "Excess Reactive                     12.5 RKVA x      0.95 $/RKVA =        11.88\n"},
       {"quote csv", with(quote, {"--format", "csv"}), "", ",250,50000,12.5,0,720,"},
       {"batch csv", batch, csvInput, ",250,50000,12.5,0,720,"},
       {"batch jsonl", with(batch, {"--input-format", "jsonl", "--format", "jsonl"}), jsonInput,
