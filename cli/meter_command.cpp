@@ -13,6 +13,7 @@
 #include "cli/batch_run.h"
 #include "cli/bill_request.h"
 #include "cli/command_line.h"
+#include "cli/help_formatter.h"
 #include "cli/meter_rows.h"
 #include "cli/output_format.h"
 #include "cli/output_sink.h"
@@ -195,6 +196,9 @@ void AddMeterCommand(CLI::App& torve, CommandLine& commandLine) {
   CLI::App* command = torve.add_subcommand(
       "meter",
       "Billing determinants per meter and period from interval data (Green Button XML, CSV)");
+  command->footer(ExamplesFooter(
+      {"torve meter --tz America/Chicago use.csv | torve batch --dir data --summary -",
+       "torve meter --dir data --summary --demand-window 30 usage.xml"}));
   command->add_option("FILE", options->inputs, "Interval data files, - for standard input")
       ->capture_default_str();
   command

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/command_line.h"
+#include "cli/help_formatter.h"
 #include "cli/subcommands.h"
 #include "server/bearer_token.h"
 #include "server/http_server.h"
@@ -68,6 +69,9 @@ void AddServeCommand(CLI::App& torve, cli::CommandLine& commandLine) {
   auto options = std::make_shared<ServeOptions>();
   CLI::App* serve = torve.add_subcommand(
       "serve", "The quote service over HTTP: a JSON API and the worksheet as a web page");
+  serve->footer(
+      cli::ExamplesFooter({"torve serve --dir data",
+                           "torve serve --dir data --listen 0.0.0.0:8080 --token-file token"}));
   serve->add_option("--listen", options->listen, "ADDRESS:PORT to listen on (port 0: any free one)")
       ->capture_default_str();
   serve->add_option("--dir", options->dir, "Directory of the data files")->capture_default_str();
