@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -27,12 +28,14 @@ std::string LastLoadError() {
 }
 
 // The whole file, read through its descriptor; empty with why when it cannot be.
-bool ReadWhole(int descriptor, off_t size, std::string& bytes, std::string& why) {
-  bytes.resize(static_cast<std::size_t>(size));
+// Its memory is left uninitialised: it is read over at once.
+bool ReadWhole(int descriptor, off_t size, std::unique_ptr<char[]>& bytes, std::string& why) {
+  const auto length = static_cast<std::size_t>(size);
+  bytes = std::make_unique_for_overwrite<char[]>(length);
   std::size_t done = 0;
-  while (done < bytes.size()) {
+  while (done < length) {
     const ssize_t got =
-        pread(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        pread(descriptor, bytes.get() + done, length - done, static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       why = std::strerror(errno);
@@ -75,10 +78,11 @@ SharedLibrary SharedLibrary::BesideExecutable(std::string_view fileName, std::st
   if (!S_ISREG(status.st_mode)) throw LibraryMissing(cannot + "it is not a regular file");
   if (status.st_size > kLargestModule) throw LibraryMissing(cannot + "it is too large");
   {
-    std::string bytes;
+    std::unique_ptr<char[]> bytes;
     std::string why;
     if (!ReadWhole(file.get(), status.st_size, bytes, why)) throw LibraryMissing(cannot + why);
-    if (const std::optional<std::string> fault = ModuleStampFault(bytes, stamp)) {
+    const std::string_view whole(bytes.get(), static_cast<std::size_t>(status.st_size));
+    if (const std::optional<std::string> fault = ModuleStampFault(whole, stamp)) {
       throw LibraryMissing(cannot + *fault);
     }
   }
