@@ -113,8 +113,9 @@ one_font_only() {
     echo "skipped: strace cannot trace here"
     return 0
   fi
-  strace -f -e trace=open,openat,stat,newfstatat,access -o "$TEST_SCRATCH/trace" \
-    "$torve" curve --dir "$data" --demand 250 --format svg -o "$TEST_SCRATCH/font.svg" \
+  # (LeakSanitizer cannot run under ptrace.)
+  ASAN_OPTIONS=detect_leaks=0 strace -f -e trace=open,openat,stat,newfstatat,access \
+    -o "$TEST_SCRATCH/trace" "$torve" curve --dir "$data" --demand 250 --format svg -o "$TEST_SCRATCH/font.svg" \
     </dev/null >/dev/null 2>"$TEST_SCRATCH/err" || return 1
   grep -q "DejaVuSans.ttf" "$TEST_SCRATCH/trace" &&
     ! grep -E "fonts\.conf|/etc/fonts|/usr/share/fonts/[^\"]*\"[^D]|\.cache/fontconfig" \
