@@ -34,7 +34,7 @@ common_sources+=("$out/generated/server_web_files.cpp")
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -I"$root"
        -fno-sanitize-recover=all
        -D_GLIBCXX_ASSERTIONS -Wall -Wextra -Werror -ffp-contract=off
-       -DTORVE_PICTURES_MODULE='"libtorve_pictures.so"')
+       -DTORVE_PICTURES_MODULE='"libtorve_pictures.so"' -DTORVE_PICTURES_STAMP='"torve-pictures fuzz"')
 sanitizers=address,undefined
 
 # An object is rebuilt when it is older than its source or any header it includes.

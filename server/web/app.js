@@ -149,6 +149,7 @@ async function recalculate() {
 }
 
 function schedule() {
+  document.body.dataset.state = "pending";
   clearTimeout(pending);
   pending = setTimeout(recalculate, DEBOUNCE_MS);
 }
