@@ -17,7 +17,7 @@ mkdir -p "$objects"
 # Every project source a target may need, compiled once into one archive; each
 # target takes from it only what it uses. The ncurses terminal and main() stay out.
 common_sources=()
-for folder in platform screen ui rates engine billing help options print compare chart cli server; do
+for folder in platform screen ui rates engine billing help options print compare analysis chart whatif cli server; do
   for source in "$root/$folder"/*.cpp; do
     case "$(basename "$source")" in ncurses_terminal*) continue ;; esac
     common_sources+=("$source")

@@ -59,7 +59,9 @@ std::string ProblemBody(http::status status, const std::string& detail) {
   problem["title"] = std::string(http::obsolete_reason(status));
   problem["status"] = static_cast<int>(status);
   problem["detail"] = detail;
-  return cli::DocumentText(problem);
+  // A detail may quote the request's bytes (a path, a media type), which need
+  // not be UTF-8: those are replaced, not a failure of the answer.
+  return problem.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 // The part of a target before its query.

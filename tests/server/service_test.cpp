@@ -383,6 +383,13 @@ TEST(ServiceErrors, ProblemsWithTheCommandLinesMessages) {
       EXPECT_FALSE(response[http::field::allow].empty());
     }
   }
+  // Bytes that are not UTF-8 in what a detail quotes.
+  const Response notUtf8 = sample.service->Handle(Get("/v1/\xE5x"));
+  EXPECT_EQ(notUtf8.result(), http::status::not_found);
+  EXPECT_NE(json::parse(notUtf8.body())["detail"].get<std::string>().find("/v1/\xEF\xBF\xBDx"),
+            std::string::npos);
+  const Response badType = sample.service->Handle(Post("/v1/quote", "{}", "text/\xFF"));
+  EXPECT_EQ(badType.result(), http::status::unsupported_media_type);
   Request notAcceptable = Post("/v1/curve", "{}");
   notAcceptable.set(http::field::accept, "text/html");
   EXPECT_EQ(sample.service->Handle(notAcceptable).result(), http::status::not_acceptable);
