@@ -59,7 +59,8 @@ for threads in 1 2 4; do
   line="$(quotes "$threads" $((threads * 16)))"
   echo "server threads $threads: $line"
   if [ "$threads" -eq 1 ]; then
-    peak="$(echo "$line" | awk '{print $2}')"
+    peak="$(echo "$line" | awk '{print $2 + 0}')"
+    [ "$peak" -gt 1 ] || { echo "serve_bench: no quotes were answered" >&2; exit 1; }
     # Half the peak: 16 connections, each paced to peak/32 requests a second.
     pace="$(awk -v peak="$peak" 'BEGIN { printf "%d", 1000 * 16 / (peak / 2) }')"
     echo "server threads 1 at half the peak (~$((peak / 2))/s, pace ${pace} ms per connection): $(quotes 1 16 "$pace")"

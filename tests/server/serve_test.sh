@@ -94,7 +94,7 @@ sys.stdout.buffer.write(received)
 PY
 client() { python3 "$scratch/client.py" "$port" "$1"; }
 
-start_server "$scratch/log" --read-timeout 1 --write-timeout 2 --max-connections 3
+start_server "$scratch/log" --read-timeout 1 --write-timeout 2
 
 same_as_quote() {
   local status
@@ -137,20 +137,6 @@ slow_client() {
 }
 check "a slow client is cut off by the read timeout (logged 408), others are served" slow_client
 
-connection_cap() {
-  # Three connections are served at once; a fourth is told so.
-  client $'sleep 0.8' >/dev/null &
-  local a=$!
-  client $'sleep 0.8' >/dev/null &
-  local b=$!
-  client $'sleep 0.8' >/dev/null &
-  local c=$!
-  sleep 0.3
-  client $'send GET /health HTTP/1.1\\r\\nHost: x\\r\\n\\r\\n\nread' >"$scratch/capped"
-  wait "$a" "$b" "$c"
-  grep -q '^HTTP/1.1 503' "$scratch/capped"
-}
-check "connections past --max-connections are answered 503" connection_cap
 
 access_log() {
   local before after
@@ -232,6 +218,30 @@ bad_token() {
   [ "$none" = 401 ] && [ "$wrong" = 401 ] && [ "$right" = 200 ]
 }
 check "with --token-file, a missing or wrong bearer token is 401" bad_token
+
+connection_cap() {
+  # Three connections are served at once; a fourth is told so.
+  start_server "$scratch/log4" --max-connections 3 || return 1
+  local idle=()
+  for _ in 1 2 3; do
+    client $'sleep 3' >/dev/null &
+    idle+=($!)
+  done
+  # Until the server holds the three (a second where ss is missing).
+  if command -v ss >/dev/null; then
+    for _ in $(seq 100); do
+      [ "$(ss -Htn state established "( sport = :$port )" | wc -l)" -ge 3 ] && break
+      sleep 0.05
+    done
+  else
+    sleep 1
+  fi
+  client $'send GET /health HTTP/1.1\\r\\nHost: x\\r\\n\\r\\n\nread' >"$scratch/capped"
+  wait "${idle[@]}"
+  stop_server
+  grep -q '^HTTP/1.1 503' "$scratch/capped"
+}
+check "connections past --max-connections are answered 503" connection_cap
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
