@@ -5,6 +5,7 @@
 #include <functional>
 #include <new>
 
+#include "pictures/plot_picture.h"
 #include "platform/runtime_error.h"
 
 namespace torve {
@@ -34,8 +35,13 @@ PictureOutcome PdfReportOutcome(const RateData& rates, const ReportSubject& subj
   return Drawn([&] { return PdfReport(rates, subject, paper); });
 }
 
+PictureOutcome PlotPictureOutcome(const PlotModel& plot, PictureFormat format, int width,
+                                  int height) {
+  return Drawn([&] { return PlotPicture(plot, format, width, height); });
+}
+
 constexpr PictureFunctions kFunctions{PICTURE_FUNCTIONS_REVISION, ChartPictureOutcome,
-                                      PdfReportOutcome};
+                                      PdfReportOutcome, PlotPictureOutcome};
 
 }  // namespace
 

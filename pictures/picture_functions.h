@@ -5,6 +5,7 @@
 #include "chart/chart_model.h"
 #include "pictures/chart_picture.h"
 #include "pictures/pdf_report.h"
+#include "pictures/plot_model.h"
 #include "state/rate_data.h"
 
 namespace torve {
@@ -25,9 +26,10 @@ struct PictureFunctions {
   PictureOutcome (*chartPicture)(const ChartModel& model, const std::string& title,
                                  PictureFormat format, int width, int height);
   PictureOutcome (*pdfReport)(const RateData& rates, const ReportSubject& subject, Paper paper);
+  PictureOutcome (*plotPicture)(const PlotModel& plot, PictureFormat format, int width, int height);
 };
 
-inline constexpr int PICTURE_FUNCTIONS_REVISION = 2;
+inline constexpr int PICTURE_FUNCTIONS_REVISION = 3;
 
 // The module exports one function, named here, that returns its table.
 inline constexpr const char* PICTURE_FUNCTIONS_SYMBOL = "torve_picture_functions";

@@ -41,4 +41,9 @@ std::string PictureModule::PdfReport(const RateData& rates, const ReportSubject&
   return BytesOf(functions_->pdfReport(rates, subject, paper));
 }
 
+std::string PictureModule::PlotPicture(const PlotModel& plot, PictureFormat format, int width,
+                                       int height) const {
+  return BytesOf(functions_->plotPicture(plot, format, width, height));
+}
+
 }  // namespace torve

@@ -7,6 +7,7 @@
 #include "pictures/chart_picture.h"
 #include "pictures/pdf_report.h"
 #include "pictures/picture_functions.h"
+#include "pictures/plot_model.h"
 #include "platform/shared_library.h"
 #include "state/rate_data.h"
 
@@ -33,6 +34,8 @@ class PictureModule {
   std::string ChartPicture(const ChartModel& model, const std::string& title, PictureFormat format,
                            int width, int height) const;
   std::string PdfReport(const RateData& rates, const ReportSubject& subject, Paper paper) const;
+  // As PlotPicture.
+  std::string PlotPicture(const PlotModel& plot, PictureFormat format, int width, int height) const;
 
  private:
   SharedLibrary library_;
