@@ -57,8 +57,12 @@ struct ChangeDistribution {
 ChangeDistribution DistributeChanges(const std::deque<CustomerImpact>& customers,
                                      const std::vector<double>& bucketEdges, double threshold);
 
-// The distribution of values (not empty) with their customers' numbers.
-MeasureDistribution DistributeMeasure(const std::vector<double>& values,
-                                      const std::vector<std::size_t>& customerNumbers);
+// The count, mean, extremes and percentiles of values, sorted in place;
+// number(i) is the customer of the i-th value as given.
+template <typename CustomerNumber>
+MeasureDistribution DistributeMeasure(std::vector<double>& values, CustomerNumber number);
+
+// The same where the i-th value is customer i's.
+MeasureDistribution DistributeMeasure(std::vector<double> values);
 
 }  // namespace torve

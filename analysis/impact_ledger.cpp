@@ -49,15 +49,15 @@ void ImpactLedger::Add(const CustomerMonths& months) {
 }
 
 std::size_t ImpactLedger::IndexOf(const std::string& name) {
-  const auto found = index_.find(name);
+  const auto found = index_.find(std::string_view(name));
   if (found != index_.end()) return found->second;
   CustomerImpact& added = customers_.emplace_back();
   added.customer = name;
   rateMasks_.push_back(0);
   if (cheapest_) choices_.emplace_back();
-  // The key points into the deque's element, which stays where it is.
-  index_.emplace(added.customer, customers_.size() - 1);
-  return customers_.size() - 1;
+  const auto number = static_cast<std::uint32_t>(customers_.size() - 1);
+  index_.emplace(std::string_view(added.customer), number);
+  return number;
 }
 
 std::optional<RateMethod> ImpactLedger::CheapestOf(

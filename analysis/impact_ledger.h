@@ -1,12 +1,12 @@
 #pragma once
 
 #include <array>
+#include <boost/unordered/unordered_flat_map.hpp>
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/rate_method.h"
@@ -101,9 +101,11 @@ class ImpactLedger {
   bool cheapest_;
   std::deque<CustomerImpact> customers_;
   std::vector<std::uint8_t> rateMasks_;  // bit r: a row at rate r
-  std::vector<ChoiceSums> choices_;      // under the cheapest choice only
+  std::deque<ChoiceSums> choices_;       // under the cheapest choice only
   std::array<RateSums, 5> ownByRate_{};  // each row at its own rate
-  std::unordered_map<std::string_view, std::size_t> index_;
+  // Customer names (pointing into customers_, whose elements never move) to
+  // their numbers: an open-addressing table, one probe of a few cache lines.
+  boost::unordered_flat_map<std::string_view, std::uint32_t> index_;
   std::size_t lastCustomer_ = 0;
   bool decided_ = false;
 };

@@ -7,6 +7,7 @@
 #include "analysis/change_distribution.h"
 #include "analysis/impact_ledger.h"
 #include "analysis/typical_bills.h"
+#include "cli/analysis_pictures.h"
 #include "cli/batch_rows.h"
 #include "cli/batch_source.h"
 #include "cli/bill_request.h"
@@ -34,6 +35,7 @@ struct ImpactOptions {
   std::string input = BatchSource::kStandardInput;
   std::string inputFormat;
   std::string format;
+  PictureOptions picture;
   std::string output;
   std::string customersFile;
   bool best = false;
@@ -125,7 +127,10 @@ class ImpactRun {
       WriteOutput(options_.customersFile, CustomersCsv(report), commandLine.out);
     }
     std::string bytes;
-    if (options_.format == "json") {
+    if (std::optional<std::string> picture =
+            ImpactPicture(current_, report, options_.format, options_.picture)) {
+      bytes = std::move(*picture);
+    } else if (options_.format == "json") {
       bytes = DocumentText(ImpactJson(current_, report));
     } else if (options_.format == "csv") {
       bytes = ImpactCsv(report);
@@ -310,7 +315,8 @@ void AddImpactCommand(CLI::App& torve, CommandLine& commandLine) {
       ->add_option("--input-format", options->inputFormat,
                    "Input format (default jsonl for a FILE ending in .jsonl or .ndjson, else csv)")
       ->check(CLI::IsMember({"csv", "jsonl"}));
-  AddFormatOption(*impact, options->format, {"text", "json", "csv"});
+  AddFormatOption(*impact, options->format, {"text", "json", "csv", "svg", "png", "pdf"});
+  AddPictureOptions(*impact, options->picture);
   AddOutputOption(*impact, options->output);
   impact->add_flag("--best", options->best,
                    "Each customer at its cheapest rate and method under each family");

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 
+#include "cli/analysis_pictures.h"
 #include "cli/bill_request.h"
 #include "cli/help_formatter.h"
 #include "cli/output_format.h"
@@ -19,13 +20,17 @@ struct WhatIfOptions {
   std::string output;
   std::int32_t stepKw = 0;
   std::optional<double> capacitorCost;
+  PictureOptions picture;
 };
 
 int RunWhatIf(const WhatIfOptions& options, CommandLine& commandLine) {
   const BillRequest request = ResolveBillRequest(options.bill);
   const WhatIfReport report = WorkOutWhatIf(request, options.stepKw, options.capacitorCost);
   std::string bytes;
-  if (options.format == "json") {
+  if (std::optional<std::string> picture =
+          ShavingPicture(request, report, options.format, options.picture)) {
+    bytes = std::move(*picture);
+  } else if (options.format == "json") {
     bytes = DocumentText(WhatIfJson(request, report));
   } else if (options.format == "csv") {
     bytes = WhatIfCsv(request, report);
@@ -48,7 +53,8 @@ void AddWhatIfCommand(CLI::App& torve, CommandLine& commandLine) {
       ExamplesFooter({"torve whatif --dir data --demand 100 --energy 30000",
                       "torve whatif --dir data --demand 600 --energy 200000 --step 50"}));
   AddBillOptions(*whatif, options->bill);
-  AddFormatOption(*whatif, options->format, {"text", "json", "csv"});
+  AddFormatOption(*whatif, options->format, {"text", "json", "csv", "svg", "png", "pdf"});
+  AddPictureOptions(*whatif, options->picture);
   whatif
       ->add_option("--step", options->stepKw,
                    "kW between the demands of the shaving table (default a tenth of the demand "

@@ -6,11 +6,6 @@
 
 namespace torve {
 
-bool CentsTellApart(double dollars) {
-  // Written so that NaN fails it too.
-  return std::abs(dollars) < MOST_EXACT_DOLLARS;
-}
-
 void RequireCentsTellApart(double dollars) {
   if (!CentsTellApart(dollars)) throw RuntimeError(kErrorOverflow);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace torve {
@@ -13,7 +14,11 @@ inline constexpr double MOST_EXACT_DOLLARS = 70368744177664.0;
 inline constexpr std::int64_t MOST_EXACT_CENTS = 7036874417766400;
 
 // Whether cents can tell this amount of dollars apart from its neighbours.
-bool CentsTellApart(double dollars);
+// Inline: a bill asks it of every amount, millions of bills a second.
+inline bool CentsTellApart(double dollars) {
+  // Written so that NaN fails it too.
+  return std::abs(dollars) < MOST_EXACT_DOLLARS;
+}
 
 // Raises the overflow error (6) unless CentsTellApart(dollars).
 void RequireCentsTellApart(double dollars);

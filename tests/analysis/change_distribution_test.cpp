@@ -7,12 +7,6 @@
 namespace torve {
 namespace {
 
-std::vector<std::size_t> Numbers(std::size_t count) {
-  std::vector<std::size_t> numbers(count);
-  for (std::size_t i = 0; i < count; ++i) numbers[i] = i;
-  return numbers;
-}
-
 TEST(ChangeDistribution, PercentilesByNearestRankAtTheEdges) {
   struct Case {
     const char* name;
@@ -35,7 +29,7 @@ TEST(ChangeDistribution, PercentilesByNearestRankAtTheEdges) {
     if (values.empty()) {
       for (int i = 100; i >= 1; --i) values.push_back(i);
     }
-    const MeasureDistribution measure = DistributeMeasure(values, Numbers(values.size()));
+    const MeasureDistribution measure = DistributeMeasure(values);
     EXPECT_EQ(measure.count, values.size());
     EXPECT_DOUBLE_EQ(measure.mean, c.mean);
     for (std::size_t i = 0; i < CHANGE_PERCENTILES.size(); ++i) {
@@ -46,11 +40,22 @@ TEST(ChangeDistribution, PercentilesByNearestRankAtTheEdges) {
 }
 
 TEST(ChangeDistribution, ExtremesNameTheFirstCustomerWithThem) {
-  const MeasureDistribution measure = DistributeMeasure({5, -2, 8, -2, 8}, {10, 11, 12, 13, 14});
+  const MeasureDistribution measure = DistributeMeasure({5, -2, 8, -2, 8});
   EXPECT_EQ(measure.minimum, -2);
-  EXPECT_EQ(measure.minimumCustomer, 11U);
+  EXPECT_EQ(measure.minimumCustomer, 1U);
   EXPECT_EQ(measure.maximum, 8);
-  EXPECT_EQ(measure.maximumCustomer, 12U);
+  EXPECT_EQ(measure.maximumCustomer, 2U);
+  // Percent extremes skip the customers without a current total.
+  std::deque<CustomerImpact> customers(5);
+  const std::int64_t totals[][2] = {{0, 100}, {100, 90}, {0, 5}, {100, 150}, {100, 80}};
+  for (std::size_t i = 0; i < customers.size(); ++i) {
+    customers[i].currentCents = totals[i][0];
+    customers[i].proposedCents = totals[i][1];
+  }
+  const ChangeDistribution distribution = DistributeChanges(customers, {0}, 10);
+  EXPECT_EQ(distribution.percent.minimumCustomer, 4U);  // -20 %
+  EXPECT_EQ(distribution.percent.maximumCustomer, 3U);  // +50 %
+  EXPECT_EQ(distribution.dollars.maximumCustomer, 0U);  // +1.00
 }
 
 TEST(ChangeDistribution, BucketsThresholdAndCustomersWithoutATotal) {
