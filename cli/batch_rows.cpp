@@ -68,6 +68,9 @@ std::string TakeRowInputs(const BillRequest& batch, const BatchRow& row, RowInpu
   inputs = kStartInputs;
   taken.settings = batch.settings;
   try {
+    // The row's texts reach every output: they must be UTF-8.
+    RequireUtf8(ColumnName(COLUMN_CUSTOMER), Cell(row, COLUMN_CUSTOMER));
+    RequireUtf8(ColumnName(COLUMN_PERIOD), Cell(row, COLUMN_PERIOD));
     for (const NumberCell& cell : kNumberCells) {
       const std::string_view text = Cell(row, cell.column);
       if (text.empty()) {
@@ -168,7 +171,7 @@ void AppendBatchJsonRow(std::string& out, const BillRequest& batch, const BatchR
     best["saving"] = CentsNumber(compared->savingCents);
     json["best"] = best;
   }
-  out += json.dump();
+  out += json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   out += '\n';
 }
 
@@ -180,7 +183,7 @@ void AppendRefusedJsonRow(std::string& out, const BatchRow& row, std::string_vie
   json["period"] = Cell(row, COLUMN_PERIOD);
   json["status"] = BATCH_STATUS_REFUSED;
   json["message"] = why;
-  out += json.dump();
+  out += json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   out += '\n';
 }
 

@@ -159,7 +159,7 @@ void CustomerSummaries::AppendJsonLines(std::string& out) const {
     }
     json["status"] = Status(summary);
     json["message"] = Message(summary);
-    out += json.dump();
+    out += json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     out += '\n';
   }
 }

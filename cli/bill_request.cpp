@@ -98,8 +98,10 @@ bool DigitsValue(std::string_view text, double& value) {
 // The family name of a catalogue file name: FILZR.DAT -> ZR.
 std::string FamilyNameOf(const std::string& catalogue) {
   const std::string upper = Upper(catalogue);
-  return upper.substr(kCataloguePrefix.size(),
-                      upper.size() - kCataloguePrefix.size() - kCatalogueSuffix.size());
+  const std::string name = upper.substr(
+      kCataloguePrefix.size(), upper.size() - kCataloguePrefix.size() - kCatalogueSuffix.size());
+  // A file name is UTF-8 where it is valid; else a DOS name in the code page.
+  return IsValidUtf8(name) ? name : Cp437ToUtf8(name);
 }
 
 std::string JoinedFamilyNames(const std::vector<std::string>& catalogues) {
@@ -235,8 +237,19 @@ const std::string& RateName(std::int16_t rate) {
   return kRateNames[static_cast<std::size_t>(rate)];
 }
 
-const std::string& RateScheduleName(const BillRequest& request, std::int16_t rate) {
-  return request.family.rates.rateScheduleNames[static_cast<std::size_t>(rate)];
+std::string RateScheduleName(const BillRequest& request, std::int16_t rate) {
+  return DataText(request.family.rates.rateScheduleNames[static_cast<std::size_t>(rate)]);
+}
+
+std::string DataText(std::string_view cp437) {
+  return Cp437ToUtf8(cp437);
+}
+
+void RequireUtf8(std::string_view name, std::string_view text) {
+  if (!IsValidUtf8(text)) {
+    throw UsageError(std::string(name) + ": not valid UTF-8 text (" + std::to_string(text.size()) +
+                     " bytes)");
+  }
 }
 
 std::string RateRefusal(std::int16_t rate, std::int32_t billingDemandKw) {
@@ -298,6 +311,7 @@ TakenOptions TakeOptions(const BillOptions& options, const BillOptionNames& name
                  inputs);
   TakeNumberText(names.tax, options.tax, FIELD_TAX_PERCENT, inputs.taxPercentText, inputs);
   TakeNumberText(names.hours, options.hours, FIELD_HOURS_IN_MONTH, inputs.hoursInMonthText, inputs);
+  RequireUtf8(names.customer, options.customer);
   if (!options.fuelRate.empty()) {
     if (options.fuelRate.size() > static_cast<std::size_t>(FUEL_RATE_WIDTH) ||
         !IsNumberText(options.fuelRate)) {

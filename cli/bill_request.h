@@ -127,7 +127,15 @@ std::string RateRefusal(std::int16_t rate, std::int32_t billingDemandKw);
 // The worksheet's name of a rate (1 to 4), as the rate chooser shows it.
 const std::string& RateName(std::int16_t rate);
 
-// The family's name of a rate (1 to 4), as its rate schedules call it.
-const std::string& RateScheduleName(const BillRequest& request, std::int16_t rate);
+// The family's name of a rate (1 to 4), as its rate schedules call it, in
+// UTF-8 (the data files write it in code page 437).
+std::string RateScheduleName(const BillRequest& request, std::int16_t rate);
+
+// A data file's text (code page 437) as every output writes it: UTF-8.
+std::string DataText(std::string_view cp437);
+
+// Raises UsageError unless a text from the user (an option, a cell) is
+// well-formed UTF-8.
+void RequireUtf8(std::string_view name, std::string_view text);
 
 }  // namespace torve::cli

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/bill_request.h"
 #include "pictures/pdf_report.h"
 #include "pictures/picture_module.h"
 #include "platform/clock.h"
@@ -17,6 +18,7 @@ void AddPdfOptions(CLI::App& command, PdfOptions& options) {
 }
 
 std::string QuotePdf(const BillRequest& request, const PdfOptions& options) {
+  RequireUtf8("--period", options.servicePeriod);
   ReportSubject subject;
   // The command line's texts are UTF-8, as the report takes them: every
   // character of a name is kept.

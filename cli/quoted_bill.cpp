@@ -151,9 +151,9 @@ Json QuoteJson(const BillRequest& request, const QuotedBill& quote) {
   json["rate"] = inputs.selectedRate;
   json["rate_name"] = RateScheduleName(request, inputs.selectedRate);
   json["method"] = MethodKey({inputs.selectedRate, quote.settings.calcMethod});
-  json["fuel_name"] = quote.settings.fcrName;
+  json["fuel_name"] = DataText(quote.settings.fcrName);
   json["fuel_rate"] = quote.settings.fcrRate;
-  json["rate_adjustment_name"] = request.family.rates.rateAdjName;
+  json["rate_adjustment_name"] = DataText(request.family.rates.rateAdjName);
   json["rate_adjustment_percent"] = request.family.rates.rateAdjPercent;
   json["lines"] = lines;
   json["subtotal"] = MoneyJson(PanelSubtotal(quote.panel, bill));
@@ -174,7 +174,9 @@ Json QuoteDocument(const BillRequest& request) {
 }
 
 std::string DocumentText(const Json& document) {
-  return document.dump(2) + "\n";
+  // Every text in it is UTF-8 already; a byte that is not is written as U+FFFD
+  // rather than ending the program.
+  return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 namespace {
@@ -237,7 +239,7 @@ std::string QuoteText(const BillRequest& request, const QuotedBill& quote) {
           "\n";
   const BillLine& adjustment = quote.lines[items - 2];
   const BillLine& tax = quote.lines[items - 1];
-  text += PadWithBlanks(adjustment.label + " (" + request.family.rates.rateAdjName + ")",
+  text += PadWithBlanks(adjustment.label + " (" + DataText(request.family.rates.rateAdjName) + ")",
                         kAmountColumn - 1) +
           "(" + AmountText(adjustment.amount) + ")\n";
   text += PadWithBlanks(tax.label + " (" + inputs.taxPercentText + "%)", kAmountColumn) +

@@ -201,6 +201,15 @@ std::optional<std::pair<char32_t, std::size_t>> Utf8CharacterAt(std::string_view
 
 }  // namespace
 
+bool IsValidUtf8(std::string_view text) {
+  while (!text.empty()) {
+    const auto character = Utf8CharacterAt(text);
+    if (!character) return false;
+    text.remove_prefix(character->second);
+  }
+  return true;
+}
+
 std::string Utf8ToCp437(std::string_view text) {
   std::string converted;
   converted.reserve(text.size());

@@ -27,6 +27,9 @@ std::uint8_t Cp437ToUpper(std::uint8_t code);
 // character the PC shows for it.
 std::string Cp437ToUtf8(std::string_view text);
 
+// Whether the text is well-formed UTF-8 (no stray, overlong or surrogate bytes).
+bool IsValidUtf8(std::string_view text);
+
 // UTF-8 text in code page 437: every character as its byte, and '?' for one
 // the code page lacks and for each byte that is no part of a UTF-8 character.
 std::string Utf8ToCp437(std::string_view text);

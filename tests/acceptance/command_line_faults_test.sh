@@ -112,4 +112,33 @@ fifo_output() {
 }
 check "-o to a FIFO: written itself, with a bounded wait for its reader" fifo_output
 
+# Invalid UTF-8 never aborts: from the user it is refused with a message,
+# from the data files (code page 437) it is converted.
+invalid_utf8() {
+  local bytes="$TEST_SCRATCH/bytes" status
+  mkdir -p "$bytes" && cp "$data"/*.DAT "$bytes"/ || return 1
+  "$torve" quote --dir "$bytes" --customer $'\xff' --format json </dev/null >"$TEST_SCRATCH/out" 2>"$err"
+  status=$?
+  [ $status = 2 ] && grep -q "not valid UTF-8" "$err" ||
+    { echo "  --customer: status $status: $(cat "$err")" >&2; return 1; }
+  printf 'customer,period,demand_kw,energy_kwh,rkva\nCaf\xe9,1,100,999,0\nGood,1,100,999,0\n' |
+    "$torve" batch --dir "$bytes" --format jsonl - >"$TEST_SCRATCH/out" 2>"$err"
+  status=$?
+  [ $status = 3 ] && grep -q '"customer":"Good"' "$TEST_SCRATCH/out" &&
+    grep -q "line 2: customer: not valid UTF-8" "$err" ||
+    { echo "  Latin-1 cell: status $status: $(cat "$err")" >&2; return 1; }
+  # A CP437 byte in a rate name that check calls sound, and in the catalogue's name.
+  sed -i 's/Small/Sm\x82ll/' "$bytes/ZRSMALL.DAT"
+  mv "$bytes/FILZR.DAT" "$bytes/FIL"$'\xff'".DAT"
+  local format
+  for format in json csv text; do
+    "$torve" compare --dir "$bytes" --demand 20 --format "$format" </dev/null \
+      >"$TEST_SCRATCH/out" 2>"$err"
+    status=$?
+    [ $status = 0 ] && grep -q "Sméll" "$TEST_SCRATCH/out" ||
+      { echo "  CP437 name, $format: status $status: $(cat "$err")" >&2; return 1; }
+  done
+}
+check "invalid UTF-8 is refused or converted, never an abort" invalid_utf8
+
 finish
