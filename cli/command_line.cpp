@@ -8,10 +8,12 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
 #include "cli/help_formatter.h"
+#include "cli/man_page.h"
 #include "cli/subcommands.h"
 #include "cli/suggestion.h"
 #include "pictures/picture_module.h"
@@ -221,26 +223,47 @@ void CommandLine::Run(const char* name, const std::function<int()>& work) {
   }
 }
 
-int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ostream& out,
-                   std::ostream& err, std::initializer_list<AddSubcommand> more,
-                   bool outIsTerminal) {
-  CLI::App torve{
-      "The ZR Family Calculator: one month's electricity bill under a rate family.\n"
-      "Without arguments, or with --dir DIR alone, torve runs the worksheet in the terminal on "
-      "the rate files of the current directory or of DIR.",
-      "torve"};
+namespace {
+
+constexpr const char* kTorveDescription =
+    "The ZR Family Calculator: one month's electricity bill under a rate family.\n"
+    "Without arguments, or with --dir DIR alone, torve runs the worksheet in the terminal on "
+    "the rate files of the current directory or of DIR.";
+
+// The torve app: its help layout, version, subcommands and examples.
+void BuildTorve(CLI::App& torve, CommandLine& commandLine,
+                std::initializer_list<AddSubcommand> more) {
   torve.formatter(std::make_shared<HelpFormatter>());
   torve.set_version_flag("--version", "torve " + VersionText());
   torve.require_subcommand(1);
-  CommandLine commandLine{in, out, err};
-  commandLine.outIsTerminal = outIsTerminal;
   for (const AddCommand add : kSubcommands) add(torve, commandLine);
   for (const AddSubcommand add : more) add(torve, commandLine);
-  int status = EXIT_DONE;
   AddHelpCommand(torve, commandLine);
   // After the subcommands, which would take it for their own.
   torve.footer(
       ExamplesFooter({"torve quote --dir data --demand 100 --energy 50000", "torve help compare"}));
+}
+
+}  // namespace
+
+std::string TorveManPage(std::initializer_list<AddSubcommand> more) {
+  std::istringstream in;
+  std::ostringstream out;
+  std::ostringstream err;
+  CommandLine commandLine{in, out, err};
+  CLI::App torve{kTorveDescription, "torve"};
+  BuildTorve(torve, commandLine, more);
+  return ManPage(torve);
+}
+
+int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+                   std::ostream& err, std::initializer_list<AddSubcommand> more,
+                   bool outIsTerminal) {
+  CLI::App torve{kTorveDescription, "torve"};
+  CommandLine commandLine{in, out, err};
+  commandLine.outIsTerminal = outIsTerminal;
+  BuildTorve(torve, commandLine, more);
+  int status = EXIT_DONE;
   try {
     torve.parse(argc, argv);
     status = commandLine.status;

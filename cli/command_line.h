@@ -28,6 +28,9 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
                    std::ostream& err, std::initializer_list<AddSubcommand> more = {},
                    bool outIsTerminal = false);
 
+// The manual page torve(1) of the command line, with the subcommands more adds.
+std::string TorveManPage(std::initializer_list<AddSubcommand> more = {});
+
 // The message of a run-time error a subcommand meets: "a file was not found".
 std::string ErrorMessage(int number);
 
