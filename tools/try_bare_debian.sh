@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the README's first two lines in a freshly bootstrapped Debian 12 root:
+# Runs the README's two set-up commands (its lines 3 and 4, after the title) in a freshly bootstrapped Debian 12 root:
 # nothing installed but the minimal base, the repository's committed files
 # copied in, both lines in one shell one after the other. The calculator's
 # line gets F10 through a pseudo-terminal once it is up, so the run ends by
@@ -47,8 +47,8 @@ echo "== copying the committed files of $(git -C "$repository" rev-parse --short
 mkdir -p "$root/home/user/torve"
 git -C "$repository" archive HEAD | tar -x -C "$root/home/user/torve"
 
-# The README's first two lines, exactly as they stand.
-mapfile -t lines < <(sed -n '1,2p' "$repository/README.md")
+# The README's two set-up commands, under its title, exactly as they stand.
+mapfile -t lines < <(sed -n '3,4p' "$repository/README.md")
 echo "== in the root, one shell:"
 printf '   %s\n' "${lines[@]}"
 cat >"$root/home/user/try.sh" <<SCRIPT

@@ -73,11 +73,13 @@ keeps_the_working_copy() {
   wait_for_text "ZR Calculator Active for:"
 }
 
+# The README opens with its title, then (after a blank line) the two commands.
 readme_and_ci_use_these_commands() {
-  local first second
-  first="$(sed -n '1s/#.*//p' "$source_dir/README.md" | xargs)"
-  second="$(sed -n '2s/#.*//p' "$source_dir/README.md" | xargs)"
-  [ "$first" = "./run" ] && [ "$second" = "./run tests" ] &&
+  local title first second
+  title="$(sed -n '1p' "$source_dir/README.md")"
+  first="$(sed -n '3s/#.*//p' "$source_dir/README.md" | xargs)"
+  second="$(sed -n '4s/#.*//p' "$source_dir/README.md" | xargs)"
+  [[ $title == "# "* ]] && [ "$first" = "./run" ] && [ "$second" = "./run tests" ] &&
     grep -qxF -- "$second" "$source_dir/.ci/run"
 }
 
@@ -86,6 +88,6 @@ check "./run starts the calculator in build/data; the repository stays as it was
 check "./run tests builds everything and runs ctest from the same shell" \
   runs_the_tests_from_the_same_shell
 check "a second ./run keeps the working copy and its saved defaults" keeps_the_working_copy
-check "the README's first two lines are ./run and ./run tests; CI runs the second" \
+check "the README opens with its title, then ./run and ./run tests; CI runs the second" \
   readme_and_ci_use_these_commands
 finish
