@@ -17,7 +17,7 @@ mkdir -p "$objects"
 # Every project source a target may need, compiled once into one archive; each
 # target takes from it only what it uses. The ncurses terminal and main() stay out.
 common_sources=()
-for folder in platform screen ui rates engine billing help options print compare analysis chart whatif cli server; do
+for folder in platform screen ui rates engine billing help options print compare analysis chart whatif meter cli server; do
   for source in "$root/$folder"/*.cpp; do
     case "$(basename "$source")" in ncurses_terminal*) continue ;; esac
     common_sources+=("$source")
@@ -71,6 +71,7 @@ max_length() {
     data_file_fuzz) echo 4096 ;;  # a catalogue and seven files
     serve_request_fuzz) echo 2048 ;;  # a request with a small body
     defaults_fuzz) echo 1024 ;;
+    meter_input_fuzz) echo 4096 ;;  # a few entries of a feed, or lines of a CSV
     *) echo 512 ;;
   esac
 }
@@ -88,7 +89,7 @@ build_library
 for name in "${targets[@]}"; do
   echo "== $name: building"
   clang++ "${flags[@]}" -fsanitize=fuzzer,$sanitizers "$root/fuzz/$name.cpp" \
-    "$out/libtorve_fuzz.a" -ldl -pthread -o "$out/$name"
+    "$out/libtorve_fuzz.a" -ldl -lexpat -pthread -o "$out/$name"
 done
 flock -u 9
 

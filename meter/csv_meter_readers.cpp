@@ -77,7 +77,7 @@ std::int64_t LocalLength(const TimeZone& zone, std::int64_t localStart, std::int
 
 class ClockTable {
  public:
-  ClockTable(MeterSet& meters, const MeterOptions& options) : meters_(meters), options_(options) {
+  ClockTable(MeterSet& meters, const MeterOptions& options) : meters_(meters) {
     if (options.zone) zone_ = std::make_shared<const TimeZone>(*options.zone);
   }
   // The meter's clock; a meter first seen without --tz takes the offset given.
@@ -105,7 +105,6 @@ class ClockTable {
 
  private:
   MeterSet& meters_;
-  const MeterOptions& options_;
   std::shared_ptr<const TimeZone> zone_;
   std::unordered_map<std::string, MeterClock> clocks_;
   std::string lastName_;

@@ -134,7 +134,7 @@ struct Channel {
 class EspiParser : public InputPlace {
  public:
   EspiParser(ChunkedInput& input, MeterSet& meters, const MeterOptions& options)
-      : input_(input), meters_(meters), options_(options), parser_(XML_ParserCreate(nullptr)) {
+      : input_(input), meters_(meters), parser_(XML_ParserCreate(nullptr)) {
     if (!parser_) throw std::bad_alloc();
     XML_SetUserData(parser_.get(), this);
     XML_SetElementHandler(parser_.get(), &EspiParser::OnStart, &EspiParser::OnEnd);
@@ -573,7 +573,6 @@ class EspiParser : public InputPlace {
 
   ChunkedInput& input_;
   MeterSet& meters_;
-  const MeterOptions& options_;
   std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserFree> parser_;
   std::exception_ptr failure_;
   std::shared_ptr<const TimeZone> overrideZone_;

@@ -27,6 +27,45 @@ struct IntervalReading {
   std::optional<std::int64_t> receivedMwh;
 };
 
+// What a MeterAccumulator keeps of its periods (at namespace scope, so that
+// std::optional of them is complete where the class is).
+namespace accumulation {
+
+struct WindowEntry {
+  UtcSeconds start;
+  std::int64_t mwh;
+  std::optional<std::int64_t> mvarh;
+};
+// A demand window's sums: energy, and the reactive energy and its count.
+struct WindowSums {
+  std::int64_t mwh = 0;
+  std::int64_t mvarh = 0;
+  std::int64_t reactiveReadings = 0;
+};
+struct OpenPeriod {
+  BillingPeriod period;
+  DeterminantRow row;
+  UtcSeconds expectedNext = 0;
+  std::int64_t bestMilliwatts = -1;
+  UtcSeconds bestFrom = 0;
+  WindowSums best;
+  UtcSeconds blockStart = 0;
+  bool inBlock = false;
+  WindowSums block;
+  std::deque<WindowEntry> ring;
+  WindowSums ringSums;
+  std::int64_t inStepReceived = 0;
+};
+struct ClosedPeriod {
+  BillingPeriod period;
+  DeterminantRow row;
+  bool hasPeak = false;
+  UtcSeconds peakFrom = 0;
+  WindowSums peak;  // mvarh and reactiveReadings as read so far
+};
+
+}  // namespace accumulation
+
 // Turns one meter's readings, in time order, into its determinant rows. Its
 // memory holds the period being read and the results of the closed ones,
 // never the readings. Raises MeterError (data) for readings out of order,
@@ -48,39 +87,10 @@ class MeterAccumulator {
   void Finish(std::vector<DeterminantRow>& rows);
 
  private:
-  struct WindowEntry {
-    UtcSeconds start;
-    std::int64_t mwh;
-    std::optional<std::int64_t> mvarh;
-  };
-  // A demand window's sums: energy, and the reactive energy and its count.
-  struct WindowSums {
-    std::int64_t mwh = 0;
-    std::int64_t mvarh = 0;
-    std::int64_t reactiveReadings = 0;
-  };
-  struct OpenPeriod {
-    BillingPeriod period;
-    DeterminantRow row;
-    UtcSeconds expectedNext = 0;
-    std::int64_t bestMilliwatts = -1;
-    UtcSeconds bestFrom = 0;
-    WindowSums best;
-    UtcSeconds blockStart = 0;
-    bool inBlock = false;
-    WindowSums block;
-    std::deque<WindowEntry> ring;
-    WindowSums ringSums;
-    std::int64_t inStepReceived = 0;
-  };
-  struct ClosedPeriod {
-    BillingPeriod period;
-    DeterminantRow row;
-    bool hasPeak = false;
-    UtcSeconds peakFrom = 0;
-    WindowSums peak;  // mvarh and reactiveReadings as read so far
-    std::int64_t separateReceived = 0;
-  };
+  using WindowEntry = accumulation::WindowEntry;
+  using WindowSums = accumulation::WindowSums;
+  using OpenPeriod = accumulation::OpenPeriod;
+  using ClosedPeriod = accumulation::ClosedPeriod;
 
   void Commit(const IntervalReading& reading, std::int64_t equalDuplicates, bool conflicting);
   void MoveTo(UtcSeconds start);
