@@ -18,6 +18,9 @@
 # kill in each; a few minutes. Exit 0 all passed, 1 a failure, 77 strace
 # cannot trace here (no strace, or ptrace not allowed), 2 bad usage.
 set -u
+# LeakSanitizer cannot run under ptrace: in a sanitizer build the leak check
+# would abort every traced run at its exit.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mode=quick
 case "${1:-}" in
   --quick) shift ;;
