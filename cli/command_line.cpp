@@ -206,7 +206,12 @@ void CommandLine::Run(const char* name, const std::function<int()>& work) {
     status = EXIT_FAILURE_IO;
   } catch (const RuntimeError& error) {
     const std::string file = error.file().empty() ? "" : error.file() + ": ";
-    err << prefix << file << ErrorMessage(error.number()) << "\n";
+    const bool damaged = error.number() == kErrorOutOfData || error.number() == kErrorInputPastEnd;
+    // torve check reads on past the first fault and names each one's place.
+    const std::string hint = damaged && subcommand != "check"
+                                 ? " (torve check --dir DIR names every fault with its line)"
+                                 : "";
+    err << prefix << file << ErrorMessage(error.number()) << hint << "\n";
     // An overflow comes of the numbers asked for; everything else of files.
     status = error.number() == kErrorOverflow ? EXIT_BAD_USAGE : EXIT_FAILURE_IO;
   } catch (const std::bad_alloc&) {

@@ -212,6 +212,19 @@ TEST(CommandLineMessages, DirectoryProblemsSayWhatAndHowToPointAtTheData) {
   }
 }
 
+TEST(CommandLineMessages, ADamagedFamilyNamesItsFileAndTheCheck) {
+  SampleDirectory damaged;
+  damaged.directory.Write("ZRMEDIUM.DAT", "\"Effective\",\"Medium\"\r\n1.1,abc\r\n");
+  for (const char* subcommand : {"quote", "compare"}) {
+    SCOPED_TRACE(subcommand);
+    const CliRun run = RunTorve({subcommand, "--dir", damaged.path(), "--demand", "250"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, std::string("torve ") + subcommand + ": " + damaged.path() +
+                           "/ZRMEDIUM.DAT: a data file is damaged or incomplete (torve check "
+                           "--dir DIR names every fault with its line)\n");
+  }
+}
+
 TEST(CheckCommand, TakesItsDirectoryAsAnOptionAndWritesJson) {
   SampleDirectory data;
   const CliRun positional = RunTorve({"check", data.path()});
