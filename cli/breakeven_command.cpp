@@ -55,13 +55,16 @@ std::int16_t SearchMethod(const BillRequest& request) {
 }
 
 std::string Text(const BillRequest& request, const RatePairRequest& pair, std::int16_t method,
-                 const std::vector<BreakEvenEnergy>& breakEvens) {
+                 const std::vector<BreakEvenEnergy>& breakEvens,
+                 const std::vector<EqualRange>& equalRanges) {
   const std::int32_t demand = request.inputs.billingDemandKw;
   std::string text =
       RateName(pair.first) + " against " + RateName(pair.second) + ", " +
       std::string(MethodKey({pair.first == RATE_HLF ? pair.second : pair.first, method})) +
       " method, at " + KwhText(demand) + " kW, up to " + KwhText(MostBreakEvenEnergy(demand)) +
       " kWh (744 h)\n";
+  for (const EqualRange& range : equalRanges)
+    text += "The two rates are " + EqualRangeText(range) + ".\n";
   if (breakEvens.empty()) return text + "No break-even energy: the cheaper rate never changes.\n";
   return text + BreakEvenText(breakEvens);
 }
@@ -90,9 +93,13 @@ int RunBreakEven(const BreakEvenOptions& options, CommandLine& commandLine) {
   } else {
     const RatePairRequest pair = PairOf(options.rates, request.inputs.billingDemandKw, "--rates");
     const std::int16_t method = SearchMethod(request);
-    const std::vector<BreakEvenEnergy> breakEvens = FindBreakEvens(
-        request.family.rates, request.inputs, request.settings, pair.first, pair.second, method);
-    bytes = options.format == "csv" ? Csv(breakEvens) : Text(request, pair, method, breakEvens);
+    std::vector<EqualRange> equalRanges;
+    const std::vector<BreakEvenEnergy> breakEvens =
+        FindBreakEvens(request.family.rates, request.inputs, request.settings, pair.first,
+                       pair.second, method, &equalRanges);
+    bytes = options.format == "csv"
+                ? Csv(breakEvens)
+                : Text(request, pair, method, breakEvens, equalRanges);
   }
   WriteOutput(options.output, bytes, commandLine.out);
   return EXIT_DONE;
@@ -104,13 +111,22 @@ Json BreakEvenDocument(const BillRequest& request, const std::vector<std::string
                        std::string_view name) {
   const RatePairRequest pair = PairOf(rates, request.inputs.billingDemandKw, name);
   const std::int16_t method = SearchMethod(request);
-  const std::vector<BreakEvenEnergy> breakEvens = FindBreakEvens(
-      request.family.rates, request.inputs, request.settings, pair.first, pair.second, method);
+  std::vector<EqualRange> equalRanges;
+  const std::vector<BreakEvenEnergy> breakEvens =
+      FindBreakEvens(request.family.rates, request.inputs, request.settings, pair.first,
+                     pair.second, method, &equalRanges);
   Json json = RequestJson(request);
   json["rates"] = Json::array({pair.first, pair.second});
   json["method"] = MethodKey({pair.first, method});
   json["most_energy_kwh"] = MostBreakEvenEnergy(request.inputs.billingDemandKw);
   json["break_even"] = BreakEvensJson(breakEvens);
+  if (!equalRanges.empty()) {
+    Json equal = Json::array();
+    for (const EqualRange& range : equalRanges) {
+      equal.push_back({{"from_kwh", range.fromKwh}, {"to_kwh", range.toKwh}});
+    }
+    json["equal"] = equal;
+  }
   return json;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "compare/crossing_search.h"
 #include "state/bill_inputs.h"
 #include "state/program_settings.h"
 #include "state/rate_data.h"
@@ -36,9 +38,15 @@ std::int32_t MostBreakEvenEnergy(std::int32_t billingDemandKw);
 // The break-even energies of rates A and B, in increasing energy, at the
 // billing demand of inputs (normalised as the worksheet does; the energy typed
 // is not used). Both rates must be ones the demand allows. Raises the overflow
-// error (6) where a bill of the range cannot be priced.
+// error (6) where a bill of the range cannot be priced. equalRanges, when
+// given, receives the long stretches on which both cost the same, found
+// without pricing each of their energies (see SearchCrossings).
 std::vector<BreakEvenEnergy> FindBreakEvens(const RateData& rates, const BillInputs& inputs,
                                             const ProgramSettings& settings, std::int16_t firstRate,
-                                            std::int16_t secondRate, std::int16_t method);
+                                            std::int16_t secondRate, std::int16_t method,
+                                            std::vector<EqualRange>* equalRanges = nullptr);
+
+// "equal from 1,000 to 2,000,000 kWh"
+std::string EqualRangeText(const EqualRange& range);
 
 }  // namespace torve

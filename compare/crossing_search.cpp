@@ -14,9 +14,14 @@ constexpr double kMarginNoiseDollars = 0.05;
 // Pieces this short are priced energy by energy.
 constexpr std::int64_t kShortPiece = 4;
 
+// The halvings one unscanned stretch may spend on changes of sign between its
+// samples; past them a gap takes the state of its lower end (totals that
+// flip on every cent rounding have no single break-even energy to find).
+constexpr std::int64_t kMostHalvings = 256;
+
 using Energy = std::int64_t;  // wide enough to step past the last energy
 
-enum class Cheaper { kUnknown, kFirst, kSecond };
+enum class Cheaper { kUnknown, kFirst, kSecond, kEqual };
 
 // Energies lo to hi, both included; empty when lo > hi.
 struct Span {
@@ -148,12 +153,61 @@ class RegionBuilder {
     return static_cast<double>(At(first_, energy).payableCents - At(second_, energy).payableCents);
   }
 
-  void Priced(Span span) { regions_.push_back({span, true, Cheaper::kUnknown}); }
+  void Priced(Span span) {
+    if (span.hi - span.lo + 1 > LONGEST_SCANNED_STRETCH) {
+      Sampled(span);
+    } else {
+      regions_.push_back({span, true, Cheaper::kUnknown});
+    }
+  }
+
+  // A stretch too long to scan: priced at even steps, each gap between two
+  // samples settled by Between.
+  void Sampled(Span span) {
+    halvingsLeft_ = kMostHalvings;
+    Energy previous = span.lo;
+    std::int64_t previousDifference = CentsDifference(previous);
+    regions_.push_back({{previous, previous}, true, Cheaper::kUnknown});
+    for (std::int64_t sample = 1; sample <= STRETCH_SAMPLES; ++sample) {
+      const Energy next = span.lo + (span.hi - span.lo) * sample / STRETCH_SAMPLES;
+      const std::int64_t difference = CentsDifference(next);
+      Between(previous, previousDifference, next, difference);
+      previous = next;
+      previousDifference = difference;
+    }
+  }
+
+  // The energies after a and up to b, both priced: equal or of one sign
+  // between two samples alike, else halved down to a short priced stretch.
+  void Between(Energy a, std::int64_t atA, Energy b, std::int64_t atB) {
+    if (b - a <= kShortPiece) {
+      regions_.push_back({{a + 1, b}, true, Cheaper::kUnknown});
+      return;
+    }
+    const bool alike = (atA < 0 && atB < 0) || (atA > 0 && atB > 0) || (atA == 0 && atB == 0);
+    if (alike || halvingsLeft_ == 0) {
+      const Cheaper cheaper = atA == 0 ? Cheaper::kEqual : SignOf(static_cast<double>(atA));
+      regions_.push_back({{a + 1, b - 1}, false, cheaper});
+      regions_.push_back({{b, b}, true, Cheaper::kUnknown});
+      return;
+    }
+    --halvingsLeft_;
+    const Energy middle = a + (b - a) / 2;
+    const std::int64_t atMiddle = CentsDifference(middle);
+    Between(a, atA, middle, atMiddle);
+    Between(middle, atMiddle, b, atB);
+  }
+
+  std::int64_t CentsDifference(Energy energy) const {
+    return At(first_, energy).payableCents - At(second_, energy).payableCents;
+  }
+
   void Known(Span span, Cheaper cheaper) { regions_.push_back({span, false, cheaper}); }
 
   const BillCurve& first_;
   const BillCurve& second_;
   double bound_;
+  std::int64_t halvingsLeft_ = 0;
   std::vector<Region> regions_;
 };
 
@@ -163,23 +217,56 @@ class CrossingWalk {
   CrossingWalk(const BillCurve& first, const BillCurve& second) : first_(first), second_(second) {}
 
   void Walk(const Region& region) {
+    if (region.span.empty()) return;
     if (!region.priced) {
-      Step(region.span.lo, region.cheaper);
+      if (region.cheaper == Cheaper::kEqual) {
+        Tie(region.span, true);
+      } else {
+        EndTie();
+        Step(region.span.lo, region.cheaper);
+      }
       return;
     }
     for (Energy energy = region.span.lo; energy <= region.span.hi; ++energy) {
       const std::int64_t difference =
           At(first_, energy).payableCents - At(second_, energy).payableCents;
-      Step(energy, difference < 0                  ? Cheaper::kFirst
-                   : difference > 0                ? Cheaper::kSecond
-                   : cheaper_ == Cheaper::kUnknown ? Cheaper::kFirst
-                                                   : cheaper_);
+      if (difference == 0) {
+        Tie({energy, energy}, false);
+      } else {
+        EndTie();
+        Step(energy, difference < 0 ? Cheaper::kFirst : Cheaper::kSecond);
+      }
     }
   }
 
+  // Ends the walk: a stretch of equal totals open at the last energy is closed.
+  void Finish() { EndTie(); }
+
   std::vector<Crossing> crossings;
+  std::vector<EqualRange> equalRanges;
 
  private:
+  // Equal totals keep the cheaper as it was (the first at energy 0); a run of
+  // them is an equal range when the search left part of it unscanned.
+  void Tie(Span span, bool unscanned) {
+    if (cheaper_ == Cheaper::kUnknown) cheaper_ = Cheaper::kFirst;
+    if (!inTie_) {
+      inTie_ = true;
+      tie_ = span;
+      tieUnscanned_ = false;
+    }
+    tie_.hi = span.hi;
+    tieUnscanned_ = tieUnscanned_ || unscanned;
+  }
+
+  void EndTie() {
+    if (inTie_ && tieUnscanned_) {
+      equalRanges.push_back(
+          {static_cast<std::int32_t>(tie_.lo), static_cast<std::int32_t>(tie_.hi)});
+    }
+    inTie_ = false;
+  }
+
   void Step(Energy energy, Cheaper cheaper) {
     if (cheaper_ != Cheaper::kUnknown && cheaper != cheaper_) {
       crossings.push_back({static_cast<std::int32_t>(energy), cheaper == Cheaper::kSecond});
@@ -190,12 +277,15 @@ class CrossingWalk {
   const BillCurve& first_;
   const BillCurve& second_;
   Cheaper cheaper_ = Cheaper::kUnknown;
+  bool inTie_ = false;
+  bool tieUnscanned_ = false;
+  Span tie_{0, -1};
 };
 
 }  // namespace
 
-std::vector<Crossing> FindCrossings(const BillCurve& first, const BillCurve& second,
-                                    std::int32_t maxEnergyKwh) {
+CrossingResult SearchCrossings(const BillCurve& first, const BillCurve& second,
+                               std::int32_t maxEnergyKwh) {
   const Energy last = std::max<Energy>(maxEnergyKwh, 0);
   std::vector<Energy> starts = FormulaStarts(first, last);
   const std::vector<Energy> secondStarts = FormulaStarts(second, last);
@@ -210,13 +300,20 @@ std::vector<Crossing> FindCrossings(const BillCurve& first, const BillCurve& sec
   }
   CrossingWalk walk(first, second);
   for (const Region& region : builder.regions()) walk.Walk(region);
-  return walk.crossings;
+  walk.Finish();
+  return {std::move(walk.crossings), std::move(walk.equalRanges)};
+}
+
+std::vector<Crossing> FindCrossings(const BillCurve& first, const BillCurve& second,
+                                    std::int32_t maxEnergyKwh) {
+  return SearchCrossings(first, second, maxEnergyKwh).crossings;
 }
 
 std::vector<Crossing> ScanCrossings(const BillCurve& first, const BillCurve& second,
                                     std::int32_t maxEnergyKwh) {
   CrossingWalk walk(first, second);
   walk.Walk({{0, std::max<Energy>(maxEnergyKwh, 0)}, true, Cheaper::kUnknown});
+  walk.Finish();
   return walk.crossings;
 }
 

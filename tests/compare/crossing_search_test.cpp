@@ -146,5 +146,73 @@ TEST(CrossingSearch, RandomToyPairsMatchTheFullScan) {
   }
 }
 
+// Stretches on which the two totals stay within their roundings of each other
+// for millions of kWh: identical tariffs, prices scaled down a millionfold,
+// zero prices, and each at the largest energy a demand of 999999 kW reaches.
+// The search prices a bounded number of bills, reports identical totals as one
+// equal range, and still finds a real crossing beyond such a stretch.
+TEST(CrossingSearch, LongStretchesOfEqualTotalsArePricedInBoundedCount) {
+  ToyTariff plain;
+  plain.blockTops = {2000000, 90000000};
+  plain.prices = {0.08, 0.05, 0.03};
+  plain.base = 120;
+  plain.minimum = 400;
+  plain.adjustPercent = 2.5;
+  plain.taxPercent = 6;
+  ToyTariff scaled = plain;
+  for (double& price : scaled.prices) price *= 1e-6;
+  scaled.fuel *= 1e-6;
+  ToyTariff zero = plain;
+  for (double& price : zero.prices) price = 0;
+  zero.fuel = 0;
+  ToyTariff scaledDearer = scaled;
+  scaledDearer.base += 0.004;  // a fraction of a cent: the roundings decide
+  ToyTariff noMinimum = plain;
+  noMinimum.minimum = 0;
+  ToyTariff crossesLate = noMinimum;
+  crossesLate.base -= 1000;
+  crossesLate.prices.back() += 0.0001;  // dearer by 1000 dollars at 10,000,000 kWh more
+
+  constexpr std::int32_t kMostEnergy = 744 * 999999;
+  const struct {
+    const char* name;
+    const ToyTariff& first;
+    const ToyTariff& second;
+    bool equalThroughout;
+  } cases[] = {
+      {"identical", plain, plain, true},
+      {"scaled a millionfold", scaled, scaled, true},
+      {"zero prices", zero, zero, true},
+      {"scaled, a fraction of a cent apart", scaled, scaledDearer, false},
+      {"crossing after a long stretch", noMinimum, crossesLate, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::int64_t priced = 0;
+    const auto counted = [&priced](const ToyTariff& tariff) {
+      BillCurve curve = tariff.Curve();
+      curve.at = [&priced, &tariff](std::int32_t energy) {
+        ++priced;
+        return tariff.At(energy);
+      };
+      return curve;
+    };
+    const CrossingResult result = SearchCrossings(counted(c.first), counted(c.second), kMostEnergy);
+    EXPECT_LE(priced, 40000);
+    if (c.equalThroughout) {
+      EXPECT_TRUE(result.crossings.empty());
+      EXPECT_EQ(result.equalRanges, (std::vector<EqualRange>{{0, kMostEnergy}}));
+    }
+  }
+
+  // The late crossing, where the third block's dearer price overtakes the
+  // 1000 dollars: cheaper(E) changes once, to the first, near 10,000,000 kWh
+  // past the second block's end.
+  const CrossingResult late = SearchCrossings(noMinimum.Curve(), crossesLate.Curve(), kMostEnergy);
+  ASSERT_EQ(late.crossings.size(), 1u);
+  EXPECT_FALSE(late.crossings[0].secondCheaperFrom);
+  EXPECT_NEAR(late.crossings[0].energyKwh, 100000000, 200000);
+}
+
 }  // namespace
 }  // namespace torve
