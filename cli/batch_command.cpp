@@ -15,6 +15,7 @@
 #include "cli/bill_request.h"
 #include "cli/command_line.h"
 #include "cli/help_formatter.h"
+#include "cli/csv_writer.h"
 #include "cli/ordered_pipeline.h"
 #include "cli/output_format.h"
 #include "cli/output_sink.h"
@@ -29,6 +30,11 @@ namespace {
 
 constexpr int kMostJobs = 1024;
 
+// --delimiter's character; 0 to find it from the header.
+char DelimiterOf(const std::string& option) {
+  if (option.empty()) return 0;
+  return option == "tab" ? '\t' : option.front();
+}
 
 // What a block of rows comes to.
 struct BlockResult {
@@ -49,7 +55,8 @@ class BatchRun {
   int Run(CommandLine& commandLine) {
     // An input that cannot be read on is a failure wherever it stops.
     try {
-      BatchSource blocks(options_.input, options_.inputFormat, commandLine.in);
+      BatchSource blocks(options_.input, options_.inputFormat, commandLine.in,
+                         DelimiterOf(options_.delimiter));
       source_ = &blocks;
       return Run(blocks, commandLine);
     } catch (const InputError& error) {
@@ -65,7 +72,14 @@ class BatchRun {
       if (options_.summary) {
         sink.Write(CustomerSummaries::CsvHeader());
       } else {
-        sink.Write(options_.compare ? BatchCompareCsvHeader() : BatchCsvHeader());
+        std::string header(options_.compare ? BatchCompareCsvHeader() : BatchCsvHeader());
+        // The columns passed through, after ours.
+        header.pop_back();
+        if (const CsvLayout* layout = blocks.Layout()) {
+          for (const std::string& name : layout->PassedThroughNames())
+            header += "," + CsvTextField(name);
+        }
+        sink.Write(header + "\n");
       }
     }
     std::int64_t refused = 0;
@@ -127,7 +141,13 @@ class BatchRun {
     for (const RecordBlock::Record& record : block.records) {
       BatchRow& row = scratch.row;
       std::string why = source_->TakeRow(block, record, scratch.rowScratch, row);
-      if (why.empty()) why = TakeRowInputs(batch_, row, scratch.taken);
+      if (why.empty() && row.blank) continue;
+      if (why.empty()) why = TakeRowInputs(batch_, row, scratch.taken, options_.strict);
+      // A summary has no row to carry a warning: it goes with the messages.
+      if (why.empty() && options_.summary && !scratch.taken.warning.empty()) {
+        result.messages += "torve batch: line " + std::to_string(row.line) +
+                           ": warning: " + scratch.taken.warning + "\n";
+      }
       if (why.empty()) {
         if (options_.summary) {
           why = TotalRow(scratch, result);
@@ -144,9 +164,11 @@ class BatchRun {
   void AppendRow(const BatchRow& row, const RowInputs& taken, const BillResult& bill,
                  const ComparedChoice* compared, BlockResult& result) const {
     if (jsonOut_) {
-      AppendBatchJsonRow(result.out, batch_, row, taken.inputs, taken.settings, bill, compared);
+      AppendBatchJsonRow(result.out, batch_, row, taken.inputs, taken.settings, bill, taken.warning,
+                         compared);
     } else {
-      AppendBatchCsvRow(result.out, batch_, row, taken.inputs, taken.settings, bill, compared);
+      AppendBatchCsvRow(result.out, batch_, row, taken.inputs, taken.settings, bill, taken.warning,
+                        compared);
     }
   }
 
@@ -273,6 +295,13 @@ void AddBatchCommand(CLI::App& torve, CommandLine& commandLine) {
                  "One row per customer: totals under each rate and method, the best, the saving")
       ->excludes(compare);
   AddOutputOption(*batch, options->output);
+  batch
+      ->add_option("--delimiter", options->delimiter,
+                   "CSV delimiter: , ; or tab (default: found from the header line)")
+      ->check(CLI::IsMember({",", ";", "tab", "\t"}));
+  batch->add_flag("--strict", options->strict,
+                  "Refuse rows with a fraction of a whole kW or kWh, or a tax over 100 % or "
+                  "written with an exponent, instead of billing them with a warning");
   batch->add_option("-j,--jobs", options->jobs, "Threads (0: one per core); the order stays")
       ->check(JobsInRange())
       ->capture_default_str();

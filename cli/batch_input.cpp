@@ -1,5 +1,6 @@
 #include "cli/batch_input.h"
 
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "cli/command_line.h"
@@ -30,6 +31,14 @@ int ColumnNamed(std::string_view name) {
     if (BATCH_COLUMN_NAMES[static_cast<std::size_t>(column)] == name) return column;
   }
   return kNoColumn;
+}
+
+// A header's name of one of our columns, whatever its case and the blanks around it.
+int ColumnOfHeaderName(std::string_view name) {
+  const std::string_view trimmed = TrimBlanks(name);
+  std::string lower(trimmed);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ColumnNamed(lower);
 }
 
 std::string ColumnList() {
@@ -105,27 +114,46 @@ class RowHandler : public nlohmann::json_sax<nlohmann::json> {
 
 }  // namespace
 
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 CsvLayout::CsvLayout(const std::vector<std::string_view>& header) {
   std::array<bool, BATCH_COLUMN_COUNT> seen{};
   for (const std::string_view name : header) {
-    int column = ColumnNamed(name);
+    int column = ColumnOfHeaderName(name);
     if (column == kNoColumn) column = MeterColumnNamed(name);
     if (column < kNoColumn) {
       columnOfField_.push_back(column);
+      neededFields_ = columnOfField_.size();
       continue;
     }
     if (column == kNoColumn) {
-      throw UsageError("unknown column '" + std::string(name) +
-                       "' in the header; the columns are " + ColumnList());
+      if (TrimBlanks(name).empty()) {
+        columnOfField_.push_back(kIgnored);
+        continue;
+      }
+      columnOfField_.push_back(kPassedThrough - static_cast<int>(passedThroughNames_.size()));
+      passedThroughNames_.emplace_back(name);
+      neededFields_ = columnOfField_.size();
+      continue;
     }
     if (seen[static_cast<std::size_t>(column)]) {
       throw UsageError("column '" + std::string(name) + "' appears twice in the header");
     }
     seen[static_cast<std::size_t>(column)] = true;
     columnOfField_.push_back(column);
+    neededFields_ = columnOfField_.size();
   }
   for (int column = 0; column < REQUIRED_BATCH_COLUMNS; ++column) {
     if (!seen[static_cast<std::size_t>(column)]) {
+      // A column of ours mistyped is the likelier fault than one left out.
+      if (!passedThroughNames_.empty()) {
+        throw UsageError("unknown column '" + passedThroughNames_.front() +
+                         "' in the header; the columns are " + ColumnList());
+      }
       throw UsageError("the header has no column '" +
                        std::string(BATCH_COLUMN_NAMES[static_cast<std::size_t>(column)]) +
                        "'; the columns are " + ColumnList() + " (the last four may be left out)");
@@ -133,22 +161,36 @@ CsvLayout::CsvLayout(const std::vector<std::string_view>& header) {
   }
 }
 
-std::string CsvLayout::TakeRow(const std::vector<std::string_view>& fields, BatchRow& row) const {
+std::string CsvLayout::TakeRow(const std::vector<std::string_view>& fields, BatchRow& row,
+                               std::vector<std::string_view>& passedThrough) const {
   // Even a row that is refused keeps the cells it has, to name its customer.
   row.cells = {};
   std::string_view meterStatus;
   std::string_view meterMessage;
-  for (std::size_t i = 0; i < fields.size() && i < columnOfField_.size(); ++i) {
+  passedThrough.assign(passedThroughNames_.size(), std::string_view());
+  bool blank = true;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    blank = blank && TrimBlanks(fields[i]).empty();
+    if (i >= columnOfField_.size()) continue;
     const int column = columnOfField_[i];
     if (column >= 0) {
       row.cells[static_cast<std::size_t>(column)] = fields[i];
+    } else if (column <= kPassedThrough) {
+      passedThrough[static_cast<std::size_t>(kPassedThrough - column)] = fields[i];
     } else if (column == kMeterStatus) {
       meterStatus = fields[i];
     } else if (column == kMeterMessage) {
       meterMessage = fields[i];
     }
   }
-  if (fields.size() != columnOfField_.size()) {
+  row.passedThrough = passedThrough;
+  row.passedThroughNames = passedThroughNames_;
+  row.blank = blank;
+  bool extraEmpty = true;
+  for (std::size_t i = columnOfField_.size(); i < fields.size(); ++i) {
+    extraEmpty = extraEmpty && TrimBlanks(fields[i]).empty();
+  }
+  if (fields.size() < neededFields_ || !extraEmpty) {
     return std::to_string(fields.size()) + " cells where the header has " +
            std::to_string(columnOfField_.size());
   }

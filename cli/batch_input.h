@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,19 +32,43 @@ inline constexpr int REQUIRED_BATCH_COLUMNS = COLUMN_RKVA + 1;
 struct BatchRow {
   std::int64_t line = 0;
   std::array<std::string_view, BATCH_COLUMN_COUNT> cells{};
+  // The cells of the columns that are none of ours, in the header's order.
+  std::span<const std::string_view> passedThrough;
+  std::span<const std::string> passedThroughNames;
+  // Every cell empty or blank, as a spreadsheet writes an empty row: no row at all.
+  bool blank = false;
 };
 
+// Blanks (spaces and tabs) taken off both ends.
+std::string_view TrimBlanks(std::string_view text);
+
 // Where each column stands in the records of a CSV input, from its header.
+// Header names match ours whatever their case and the blanks around them; a
+// column with an empty name is ignored, one with another name is passed
+// through to the output as it stands.
 class CsvLayout {
  public:
-  // Raises UsageError for an unknown or repeated column or a required one missing.
+  // Raises UsageError for a repeated column or a required one missing.
   explicit CsvLayout(const std::vector<std::string_view>& header);
 
-  // The row's cells from a record's fields, or why they do not make a row.
-  std::string TakeRow(const std::vector<std::string_view>& fields, BatchRow& row) const;
+  // The row's cells from a record's fields (passedThrough holds the cells
+  // that row.passedThrough names), or why they do not make a row. A row may
+  // leave out the ignored columns at its end, or add empty cells.
+  std::string TakeRow(const std::vector<std::string_view>& fields, BatchRow& row,
+                      std::vector<std::string_view>& passedThrough) const;
+
+  // The names of the columns passed through, as the header writes them.
+  const std::vector<std::string>& PassedThroughNames() const { return passedThroughNames_; }
 
  private:
+  // Per field: one of our columns, a meter column (-2 to -4), kIgnored, or
+  // kPassedThrough less the passed column's index.
+  static constexpr int kIgnored = -5;
+  static constexpr int kPassedThrough = -6;
   std::vector<int> columnOfField_;
+  std::vector<std::string> passedThroughNames_;
+  // The fields a row needs: up to the last one not ignored.
+  std::size_t neededFields_ = 0;
 };
 
 // Reads the cells of JSON Lines records: one object per line, its members

@@ -10,6 +10,7 @@
 #include "engine/rate_eligibility.h"
 #include "engine/rate_method.h"
 #include "platform/runtime_error.h"
+#include "screen/numeric_value.h"
 #include "ui/worksheet_layout.h"
 
 namespace torve::cli {
@@ -30,14 +31,20 @@ struct NumberCell {
   std::int16_t field;
   std::string BillInputs::*text;
   bool required;
+  std::int32_t BillInputs::*whole;  // the whole number the bill takes, or nullptr
+  std::string_view unit;
 };
 constexpr NumberCell kNumberCells[] = {
-    {COLUMN_DEMAND, FIELD_BILLING_DEMAND, &BillInputs::billingDemandText, true},
-    {COLUMN_ENERGY, FIELD_ENERGY, &BillInputs::energyText, true},
-    {COLUMN_RKVA, FIELD_EXCESS_REACTIVE, &BillInputs::excessReactiveText, false},
-    {COLUMN_TAX, FIELD_TAX_PERCENT, &BillInputs::taxPercentText, false},
-    {COLUMN_HOURS, FIELD_HOURS_IN_MONTH, &BillInputs::hoursInMonthText, false},
+    {COLUMN_DEMAND, FIELD_BILLING_DEMAND, &BillInputs::billingDemandText, true,
+     &BillInputs::billingDemandKw, "kW"},
+    {COLUMN_ENERGY, FIELD_ENERGY, &BillInputs::energyText, true, &BillInputs::energyKwh, "kWh"},
+    {COLUMN_RKVA, FIELD_EXCESS_REACTIVE, &BillInputs::excessReactiveText, false, nullptr, ""},
+    {COLUMN_TAX, FIELD_TAX_PERCENT, &BillInputs::taxPercentText, false, nullptr, ""},
+    {COLUMN_HOURS, FIELD_HOURS_IN_MONTH, &BillInputs::hoursInMonthText, false, nullptr, ""},
 };
+// The most tax --strict takes, in percent.
+constexpr double kMostStrictTaxPercent = 100;
+constexpr std::size_t kLongestGroupedNumber = 32;
 
 std::string_view ColumnName(BatchColumn column) {
   return BATCH_COLUMN_NAMES[static_cast<std::size_t>(column)];
@@ -60,30 +67,64 @@ std::string BatchCsvHeaderText() {
   return header;
 }
 
+void AddPassedThrough(const BatchRow& row, nlohmann::json& json) {
+  for (std::size_t i = 0; i < row.passedThrough.size() && i < row.passedThroughNames.size(); ++i) {
+    const std::string& name = row.passedThroughNames[i];
+    if (!json.contains(name)) json[name] = row.passedThrough[i];
+  }
+}
+
 }  // namespace
 
-std::string TakeRowInputs(const BillRequest& batch, const BatchRow& row, RowInputs& taken) {
+std::string TakeRowInputs(const BillRequest& batch, const BatchRow& row, RowInputs& taken,
+                          bool strict) {
   static const BillInputs kStartInputs;
   BillInputs& inputs = taken.inputs;
   inputs = kStartInputs;
   taken.settings = batch.settings;
+  taken.warning.clear();
   try {
     // The row's texts reach every output: they must be UTF-8.
     RequireUtf8(ColumnName(COLUMN_CUSTOMER), Cell(row, COLUMN_CUSTOMER));
     RequireUtf8(ColumnName(COLUMN_PERIOD), Cell(row, COLUMN_PERIOD));
     for (const NumberCell& cell : kNumberCells) {
-      const std::string_view text = Cell(row, cell.column);
-      if (text.empty()) {
-        if (cell.required) return std::string(ColumnName(cell.column)) + ": a number was expected";
+      const std::string_view name = ColumnName(cell.column);
+      const std::string_view written = TrimBlanks(Cell(row, cell.column));
+      if (written.empty()) {
+        if (cell.required) return std::string(name) + ": a number was expected";
         continue;
       }
-      TakeNumberText(ColumnName(cell.column), text, cell.field, inputs.*cell.text, inputs);
+      // A grouped number as a spreadsheet writes it: the field holds its digits, not its commas.
+      std::string_view text = written;
+      char ungrouped[kLongestGroupedNumber];
+      if (text.find(',') != std::string_view::npos && text.size() <= sizeof ungrouped &&
+          CommasFormGroups(text)) {
+        char* end = std::remove_copy(text.begin(), text.end(), ungrouped, ',');
+        text = std::string_view(ungrouped, static_cast<std::size_t>(end - ungrouped));
+      }
+      TakeNumberText(name, text, cell.field, inputs.*cell.text, inputs);
+      const auto quoted = [&] { return std::string(name) + " '" + std::string(written) + "'"; };
+      if (cell.whole != nullptr && text.find('.') != std::string_view::npos) {
+        // As the worksheet bills it, to the nearest whole unit; said, or refused with --strict.
+        if (strict) return quoted() + ": the bill takes whole " + std::string(cell.unit);
+        const std::string note = quoted() + " taken as " + std::to_string(inputs.*cell.whole) +
+                                 " " + std::string(cell.unit) + ": the bill takes whole " +
+                                 std::string(cell.unit);
+        if (!taken.warning.empty()) taken.warning += "; ";
+        taken.warning += note;
+      }
+      if (strict && cell.column == COLUMN_TAX) {
+        if (text.find_first_of("eE") != std::string_view::npos)
+          return quoted() + ": written with an exponent";
+        if (inputs.taxPercent > kMostStrictTaxPercent) return quoted() + ": over 100 %";
+      }
     }
     std::optional<std::int16_t> rate;
-    if (!Cell(row, COLUMN_RATE).empty())
-      rate = ParseRate(ColumnName(COLUMN_RATE), Cell(row, COLUMN_RATE));
-    if (!Cell(row, COLUMN_METHOD).empty()) {
-      taken.settings.calcMethod = ParseMethod(ColumnName(COLUMN_METHOD), Cell(row, COLUMN_METHOD));
+    const std::string_view rateText = TrimBlanks(Cell(row, COLUMN_RATE));
+    const std::string_view methodText = TrimBlanks(Cell(row, COLUMN_METHOD));
+    if (!rateText.empty()) rate = ParseRate(ColumnName(COLUMN_RATE), rateText);
+    if (!methodText.empty()) {
+      taken.settings.calcMethod = ParseMethod(ColumnName(COLUMN_METHOD), methodText);
     }
     taken.rateGiven = rate.has_value();
     if (NeedsNormalising(inputs)) NormaliseInputs(inputs);
@@ -120,11 +161,12 @@ std::string_view BatchCompareCsvHeader() {
 
 void AppendBatchCsvRow(std::string& out, const BillRequest& batch, const BatchRow& row,
                        const BillInputs& inputs, const ProgramSettings& settings,
-                       const BillResult& bill, const ComparedChoice* compared) {
+                       const BillResult& bill, std::string_view warning,
+                       const ComparedChoice* compared) {
   CsvLine line(out);
   line.Integer(row.line).Text(Cell(row, COLUMN_CUSTOMER)).Text(Cell(row, COLUMN_PERIOD));
   AppendBillCsvFields(line, batch, inputs, settings, bill);
-  line.Text(BATCH_STATUS_OK).Empty();
+  line.Text(BATCH_STATUS_OK).Text(warning);
   if (compared != nullptr) {
     line.Flag(compared->cheapest)
         .Integer(compared->bestRate)
@@ -133,6 +175,7 @@ void AppendBatchCsvRow(std::string& out, const BillRequest& batch, const BatchRo
         .Number(CentsText(compared->bestCents))
         .Number(CentsText(compared->savingCents));
   }
+  for (const std::string_view cell : row.passedThrough) line.Text(cell);
   line.End();
 }
 
@@ -148,19 +191,21 @@ void AppendRefusedCsvRow(std::string& out, const BatchRow& row, std::string_view
   if (compared) {
     for (std::size_t i = 0; i < kComparedColumnCount; ++i) line.Empty();
   }
+  for (const std::string_view cell : row.passedThrough) line.Text(cell);
   line.End();
 }
 
 void AppendBatchJsonRow(std::string& out, const BillRequest& batch, const BatchRow& row,
                         const BillInputs& inputs, const ProgramSettings& settings,
-                        const BillResult& bill, const ComparedChoice* compared) {
+                        const BillResult& bill, std::string_view warning,
+                        const ComparedChoice* compared) {
   QuotedBill quote = QuotedBillOf(batch.family.rates, inputs, settings, bill);
   quote.inputs.customerName = Cell(row, COLUMN_CUSTOMER);
   nlohmann::json json = QuoteJson(batch, quote);
   json["line"] = row.line;
   json["period"] = Cell(row, COLUMN_PERIOD);
   json["status"] = BATCH_STATUS_OK;
-  json["message"] = "";
+  json["message"] = warning;
   if (compared != nullptr) {
     json["cheapest"] = compared->cheapest;
     nlohmann::json best;
@@ -171,6 +216,7 @@ void AppendBatchJsonRow(std::string& out, const BillRequest& batch, const BatchR
     best["saving"] = CentsNumber(compared->savingCents);
     json["best"] = best;
   }
+  AddPassedThrough(row, json);
   out += json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   out += '\n';
 }
@@ -183,6 +229,7 @@ void AppendRefusedJsonRow(std::string& out, const BatchRow& row, std::string_vie
   json["period"] = Cell(row, COLUMN_PERIOD);
   json["status"] = BATCH_STATUS_REFUSED;
   json["message"] = why;
+  AddPassedThrough(row, json);
   out += json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   out += '\n';
 }

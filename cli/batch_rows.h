@@ -22,12 +22,20 @@ struct RowInputs {
   BillInputs inputs;
   ProgramSettings settings;
   bool rateGiven = false;
+  // What was taken other than written (a fraction of a whole kW or kWh), or "".
+  std::string warning;
 };
 
 // Converts a row's cells by the worksheet fields' own rules, as `quote` takes
 // its options: the demand and energy must be given, the other cells default
-// when empty. Returns why the row cannot be billed, or "".
-std::string TakeRowInputs(const BillRequest& batch, const BatchRow& row, RowInputs& taken);
+// when empty. As a spreadsheet writes them, blanks around a cell are skipped
+// and a grouped number's commas do not count against the field's width. A
+// fraction of a whole kW or kWh is billed as the worksheet bills it, to the
+// nearest whole, with taken.warning saying so; strict refuses it instead, and
+// a tax over 100 % or written with an exponent. Returns why the row cannot be
+// billed, or "".
+std::string TakeRowInputs(const BillRequest& batch, const BatchRow& row, RowInputs& taken,
+                          bool strict = false);
 
 // The bill of the taken inputs under a rate and a method, which become the
 // inputs' own; returns why not (an amount too large), or "".
@@ -47,22 +55,27 @@ struct ComparedChoice {
 
 // The columns of a result row: the row's line, customer and period, the bill
 // as `quote --format csv` gives it, then status ("ok" or "refused") and
-// message; a compared row adds, after these, the columns of its ComparedChoice
-// (every other column keeps its place).
+// message (a billed row's warning); a compared row adds, after these, the
+// columns of its ComparedChoice (every other column keeps its place); the
+// row's passed-through cells come last.
 std::string_view BatchCsvHeader();
 std::string_view BatchCompareCsvHeader();
 void AppendBatchCsvRow(std::string& out, const BillRequest& batch, const BatchRow& row,
                        const BillInputs& inputs, const ProgramSettings& settings,
-                       const BillResult& bill, const ComparedChoice* compared = nullptr);
+                       const BillResult& bill, std::string_view warning = {},
+                       const ComparedChoice* compared = nullptr);
 // compared: the row has the empty columns of a ComparedChoice.
 void AppendRefusedCsvRow(std::string& out, const BatchRow& row, std::string_view why,
                          bool compared = false);
 
 // The same as JSON Lines: one object per row, with "line", "period", "status"
 // and "message"; a compared row adds "cheapest" and "best".
+// The passed-through cells are members named as their columns (none that
+// would stand for one of these).
 void AppendBatchJsonRow(std::string& out, const BillRequest& batch, const BatchRow& row,
                         const BillInputs& inputs, const ProgramSettings& settings,
-                        const BillResult& bill, const ComparedChoice* compared = nullptr);
+                        const BillResult& bill, std::string_view warning = {},
+                        const ComparedChoice* compared = nullptr);
 void AppendRefusedJsonRow(std::string& out, const BatchRow& row, std::string_view why);
 
 }  // namespace torve::cli

@@ -19,6 +19,8 @@ struct BatchOptions {
   std::string inputFormat;
   bool compare = false;
   bool summary = false;
+  std::string delimiter;  // empty: found from the header
+  bool strict = false;
   int jobs = 1;
   std::string output;  // -o: the file the results go to, stdout when empty
 };

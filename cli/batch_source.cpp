@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -57,8 +58,30 @@ std::size_t BatchSource::FileInput::Read(char* buffer, std::size_t size) {
   }
 }
 
+std::string_view BatchSource::HeadSource::FirstLine() {
+  for (;;) {
+    const std::string_view head(head_);
+    if (ended_ || head.find_first_of("\r\n") != std::string_view::npos ||
+        head.size() > RecordBlockReader::kLongestRecord)
+      return head;
+    const std::size_t had = head_.size();
+    head_.resize(had + RecordBlockReader::kBlockBytes);
+    const std::size_t count = source_.Read(head_.data() + had, RecordBlockReader::kBlockBytes);
+    head_.resize(had + count);
+    ended_ = count == 0;
+  }
+}
+
+std::size_t BatchSource::HeadSource::Read(char* buffer, std::size_t size) {
+  if (at_ == head_.size()) return source_.Read(buffer, size);
+  const std::size_t count = std::min(size, head_.size() - at_);
+  std::memcpy(buffer, head_.data() + at_, count);
+  at_ += count;
+  return count;
+}
+
 BatchSource::BatchSource(const std::string& input, const std::string& inputFormat,
-                         std::istream& standardIn)
+                         std::istream& standardIn, char delimiter)
     : jsonIn_(IsJsonInput(input, inputFormat)) {
   std::string name = "standard input";
   ByteSource* source = nullptr;
@@ -68,8 +91,14 @@ BatchSource::BatchSource(const std::string& input, const std::string& inputForma
     source = &file_.emplace(input);
     name = input;
   }
-  reader_.emplace(*source, jsonIn_ ? RecordStyle::kLines : RecordStyle::kCsv);
   try {
+    if (!jsonIn_ && delimiter == 0) {
+      source = &head_.emplace(*source);
+      delimiter = SniffCsvDelimiter(head_->FirstLine());
+    }
+    delimiter_ = delimiter == 0 ? ',' : delimiter;
+    reader_.emplace(*source, jsonIn_ ? RecordStyle::kLines : RecordStyle::kCsv,
+                    RecordBlockReader::kBlockBytes, delimiter_);
     firstPending_ = reader_->Next(first_);
   } catch (const InputError& error) {
     throw FailureError(error.what());
@@ -79,7 +108,7 @@ BatchSource::BatchSource(const std::string& input, const std::string& inputForma
   std::vector<std::string_view> header;
   const RecordBlock::Record& record = first_.records.front();
   const std::string_view problem = SplitCsvFields(
-      first_.Data(record), first_.Data(record) + (record.end - record.begin), header);
+      first_.Data(record), first_.Data(record) + (record.end - record.begin), header, delimiter_);
   if (!problem.empty()) throw UsageError("the header row: " + std::string(problem));
   // The header's fields point into the first block, which the rows reuse.
   layout_.emplace(header);
@@ -103,9 +132,11 @@ std::string BatchSource::TakeRow(RecordBlock& block, const RecordBlock::Record& 
   row = BatchRow{};
   row.line = record.line;
   if (!layout_) return scratch.json.TakeRow(block.Text(record), row);
-  const std::string_view problem = SplitCsvFields(
-      block.Data(record), block.Data(record) + (record.end - record.begin), scratch.fields);
-  return problem.empty() ? layout_->TakeRow(scratch.fields, row) : std::string(problem);
+  const std::string_view problem =
+      SplitCsvFields(block.Data(record), block.Data(record) + (record.end - record.begin),
+                     scratch.fields, delimiter_);
+  return problem.empty() ? layout_->TakeRow(scratch.fields, row, scratch.passedThrough)
+                         : std::string(problem);
 }
 
 }  // namespace torve::cli

@@ -18,13 +18,18 @@ class BatchSource {
  public:
   static constexpr const char* kStandardInput = "-";
 
-  // Opens the input and reads its header. Raises FailureError for a file that
-  // cannot be opened and UsageError for an empty CSV input or a bad header.
-  BatchSource(const std::string& input, const std::string& inputFormat, std::istream& standardIn);
+  // Opens the input and reads its header. delimiter: what separates CSV
+  // fields, 0 to find it from the header line (SniffCsvDelimiter). Raises
+  // FailureError for a file that cannot be opened or read and UsageError for
+  // an empty CSV input or a bad header.
+  BatchSource(const std::string& input, const std::string& inputFormat, std::istream& standardIn,
+              char delimiter = 0);
   BatchSource(const BatchSource&) = delete;
   BatchSource& operator=(const BatchSource&) = delete;
 
   bool JsonInput() const { return jsonIn_; }
+  // The CSV input's layout; nullptr for JSON Lines.
+  const CsvLayout* Layout() const { return layout_ ? &*layout_ : nullptr; }
 
   // The next block of row records (the header row left out); false at the
   // end. Raises InputError.
@@ -33,6 +38,7 @@ class BatchSource {
   // What one thread needs to turn records into rows.
   struct RowScratch {
     std::vector<std::string_view> fields;
+    std::vector<std::string_view> passedThrough;
     JsonRowReader json;
   };
   // The cells of one record of block (they point into the block or the
@@ -67,9 +73,26 @@ class BatchSource {
     int descriptor_ = -1;
   };
 
+  // An input whose first line is read ahead (to find its delimiter), then handed on whole.
+  class HeadSource : public ByteSource {
+   public:
+    explicit HeadSource(ByteSource& source) : source_(source) {}
+    // The input's bytes up to its first line end at least (all, when shorter).
+    std::string_view FirstLine();
+    std::size_t Read(char* buffer, std::size_t size) override;
+
+   private:
+    ByteSource& source_;
+    std::string head_;
+    std::size_t at_ = 0;
+    bool ended_ = false;
+  };
+
   bool jsonIn_ = false;
+  char delimiter_ = ',';
   std::optional<StreamInput> stream_;
   std::optional<FileInput> file_;
+  std::optional<HeadSource> head_;
   std::optional<RecordBlockReader> reader_;
   std::optional<CsvLayout> layout_;
   // The first block, the header row taken out, until Next hands it on.

@@ -39,7 +39,7 @@ bool RecordBlockReader::Step(char c) {
     state_ = State::kFieldStart;
     return true;
   }
-  state_ = c == ',' ? State::kFieldStart : State::kUnquoted;
+  state_ = c == delimiter_ ? State::kFieldStart : State::kUnquoted;
   return false;
 }
 
@@ -103,7 +103,8 @@ bool RecordBlockReader::ScanPlainLine(RecordBlock& block, const std::string& byt
   if (csv && std::memchr(from, '"', length) != nullptr) return false;
   scanned += length;
   if (lineEnd == nullptr) {
-    if (csv && length > 0) state_ = from[length - 1] == ',' ? State::kFieldStart : State::kUnquoted;
+    if (csv && length > 0)
+      state_ = from[length - 1] == delimiter_ ? State::kFieldStart : State::kUnquoted;
     return true;
   }
   AddRecord(block, recordStart, scanned, recordLine);

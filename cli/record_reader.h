@@ -66,8 +66,10 @@ class RecordBlockReader {
   // The longest record, its line end left out (longer: InputError).
   static constexpr std::size_t kLongestRecord = 1024 * 1024;
 
-  RecordBlockReader(ByteSource& source, RecordStyle style, std::size_t blockBytes = kBlockBytes)
-      : source_(source), style_(style), blockBytes_(blockBytes) {}
+  // delimiter: what separates the fields of a CSV record.
+  RecordBlockReader(ByteSource& source, RecordStyle style, std::size_t blockBytes = kBlockBytes,
+                    char delimiter = ',')
+      : source_(source), style_(style), blockBytes_(blockBytes), delimiter_(delimiter) {}
 
   // The next block (its buffers are reused); false when the input is spent.
   // Raises InputError.
@@ -90,6 +92,7 @@ class RecordBlockReader {
   ByteSource& source_;
   RecordStyle style_;
   std::size_t blockBytes_;
+  char delimiter_;
   State state_ = State::kFieldStart;
   bool ended_ = false;
   bool orderMarkChecked_ = false;
