@@ -56,7 +56,7 @@ class BatchRun {
     // An input that cannot be read on is a failure wherever it stops.
     try {
       BatchSource blocks(options_.input, options_.inputFormat, commandLine.in,
-                         DelimiterOf(options_.delimiter));
+                         DelimiterOf(options_.delimiter), options_.blockBytes);
       source_ = &blocks;
       return Run(blocks, commandLine);
     } catch (const InputError& error) {

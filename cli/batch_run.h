@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "cli/batch_source.h"
 #include "cli/bill_request.h"
+#include "cli/record_reader.h"
 #include "cli/subcommands.h"
 
 namespace torve::cli {
@@ -23,6 +25,8 @@ struct BatchOptions {
   bool strict = false;
   int jobs = 1;
   std::string output;  // -o: the file the results go to, stdout when empty
+  // The bytes of a block of rows (tests and fuzzing make them small).
+  std::size_t blockBytes = RecordBlockReader::kBlockBytes;
 };
 
 // Bills the rows of options.input (commandLine.in for "-") as `torve batch`

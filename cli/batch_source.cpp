@@ -81,7 +81,7 @@ std::size_t BatchSource::HeadSource::Read(char* buffer, std::size_t size) {
 }
 
 BatchSource::BatchSource(const std::string& input, const std::string& inputFormat,
-                         std::istream& standardIn, char delimiter)
+                         std::istream& standardIn, char delimiter, std::size_t blockBytes)
     : jsonIn_(IsJsonInput(input, inputFormat)) {
   std::string name = "standard input";
   ByteSource* source = nullptr;
@@ -98,7 +98,7 @@ BatchSource::BatchSource(const std::string& input, const std::string& inputForma
     }
     delimiter_ = delimiter == 0 ? ',' : delimiter;
     reader_.emplace(*source, jsonIn_ ? RecordStyle::kLines : RecordStyle::kCsv,
-                    RecordBlockReader::kBlockBytes, delimiter_);
+                    blockBytes, delimiter_);
     firstPending_ = reader_->Next(first_);
   } catch (const InputError& error) {
     throw FailureError(error.what());

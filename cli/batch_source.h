@@ -23,7 +23,7 @@ class BatchSource {
   // FailureError for a file that cannot be opened or read and UsageError for
   // an empty CSV input or a bad header.
   BatchSource(const std::string& input, const std::string& inputFormat, std::istream& standardIn,
-              char delimiter = 0);
+              char delimiter = 0, std::size_t blockBytes = RecordBlockReader::kBlockBytes);
   BatchSource(const BatchSource&) = delete;
   BatchSource& operator=(const BatchSource&) = delete;
 

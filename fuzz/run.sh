@@ -34,7 +34,8 @@ common_sources+=("$out/generated/server_web_files.cpp")
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -I"$root"
        -fno-sanitize-recover=all
        -D_GLIBCXX_ASSERTIONS -Wall -Wextra -Werror -ffp-contract=off
-       -DTORVE_PICTURES_MODULE='"libtorve_pictures.so"' -DTORVE_PICTURES_STAMP='"torve-pictures fuzz"')
+       -DTORVE_PICTURES_MODULE='"libtorve_pictures.so"' -DTORVE_PICTURES_STAMP='"torve-pictures fuzz"'
+       -DTORVE_SOURCE_DIR="\"$root\"")
 sanitizers=address,undefined
 
 # An object is rebuilt when it is older than its source or any header it includes.
@@ -69,6 +70,7 @@ build_library() {
 max_length() {
   case "$1" in
     data_file_fuzz) echo 4096 ;;  # a catalogue and seven files
+    batch_fuzz) echo 2048 ;;      # rows enough for many small blocks
     serve_request_fuzz) echo 2048 ;;  # a request with a small body
     defaults_fuzz) echo 1024 ;;
     meter_input_fuzz) echo 4096 ;;  # a few entries of a feed, or lines of a CSV
@@ -92,6 +94,8 @@ for name in "${targets[@]}"; do
     "$out/libtorve_fuzz.a" -ldl -lexpat -pthread -o "$out/$name"
 done
 flock -u 9
+# fuzz/build.sh: the binaries only.
+if [[ "${TORVE_FUZZ_BUILD_ONLY:-}" == 1 ]]; then exit 0; fi
 
 for name in "${targets[@]}"; do
   corpus="$out/corpus-$name"
