@@ -35,7 +35,8 @@ flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -I"$root"
        -fno-sanitize-recover=all
        -D_GLIBCXX_ASSERTIONS -Wall -Wextra -Werror -ffp-contract=off
        -DTORVE_PICTURES_MODULE='"libtorve_pictures.so"' -DTORVE_PICTURES_STAMP='"torve-pictures fuzz"'
-       -DTORVE_SOURCE_DIR="\"$root\"")
+       -DTORVE_SOURCE_DIR="\"$root\""
+       -Wno-error=unused-private-field)
 sanitizers=address,undefined
 
 # An object is rebuilt when it is older than its source or any header it includes.
