@@ -15,7 +15,9 @@ std::string Roff(std::string_view text) {
   bool lineStart = true;
   for (const char c : text) {
     if (lineStart && (c == '.' || c == '\'')) escaped += "\\&";
-    if (c == '\\') {
+    if (c == '\t') {
+      escaped += ' ';  // a tab would split a macro's argument
+    } else if (c == '\\') {
       escaped += "\\e";
     } else if (c == '-') {
       escaped += "\\-";
