@@ -85,17 +85,17 @@ threads_that_cannot_be_started() {
     echo "  (skipped: needs root to run as nobody under ulimit -u)"
     return 0
   fi
-  local shared
-  shared="$(mktemp -d /tmp/torve-threads.XXXXXX)"
-  chmod 755 "$shared"
-  cp -r "$data" "$shared/data"
-  rows 20000 >"$shared/rows.csv"
-  chmod -R a+rX "$shared"
-  "$torve" batch --dir "$shared/data" -j 1 "$shared/rows.csv" >"$TEST_SCRATCH/threads.one" 2>/dev/null
+  local readable
+  readable="$(mktemp -d /tmp/torve-threads.XXXXXX)"
+  chmod 755 "$readable"
+  cp -r "$data" "$readable/data"
+  rows 20000 >"$readable/rows.csv"
+  chmod -R a+rX "$readable"
+  "$torve" batch --dir "$readable/data" -j 1 "$readable/rows.csv" >"$TEST_SCRATCH/threads.one" 2>/dev/null
   "${nobody[@]}" bash -c 'ulimit -u 3; "$1" batch --dir "$2/data" -j 16 "$2/rows.csv"' _ \
-    "$torve" "$shared" >"$TEST_SCRATCH/threads.few" 2>/dev/null
+    "$torve" "$readable" >"$TEST_SCRATCH/threads.few" 2>/dev/null
   local status=$?
-  rm -rf "$shared"
+  rm -rf "$readable"
   [ $status -eq 3 ] && cmp -s "$TEST_SCRATCH/threads.one" "$TEST_SCRATCH/threads.few"
 }
 check "batch -j 16 under ulimit -u 3 gives the rows of -j 1" threads_that_cannot_be_started

@@ -56,15 +56,15 @@ TEST(ReplacedOutput, TheTargetChangesOnlyOnCommit) {
 // A link is kept and the file it leads to replaced, as DEFAULT.DAT's is.
 TEST(ReplacedOutput, ALinkLeadsToTheFileReplaced) {
   TempDirectory directory;
-  fs::create_directory(directory.path() / "shared");
-  directory.Write("shared/report.pdf", "old");
-  fs::create_symlink("shared/report.pdf", directory.path() / "report.pdf");
+  fs::create_directory(directory.path() / "reports");
+  directory.Write("reports/report.pdf", "old");
+  fs::create_symlink("reports/report.pdf", directory.path() / "report.pdf");
   ReplacedOutput output(directory.path() / "report.pdf");
   output.Write("new");
   output.Commit();
   EXPECT_TRUE(fs::is_symlink(directory.path() / "report.pdf"));
-  EXPECT_EQ(directory.Read("shared/report.pdf"), "new");
-  EXPECT_EQ(EntriesOf(directory.path() / "shared"), std::vector<std::string>{"report.pdf"});
+  EXPECT_EQ(directory.Read("reports/report.pdf"), "new");
+  EXPECT_EQ(EntriesOf(directory.path() / "reports"), std::vector<std::string>{"report.pdf"});
 }
 
 TEST(ReplacedOutput, ANewFileTakesTheUmaskAndAnOldOneKeepsItsMode) {
