@@ -7,10 +7,9 @@
 #include <string_view>
 
 #include "pictures/cairo_handles.h"
+#include "pictures/png_writer.h"
 
 namespace torve {
-
-namespace {
 
 std::string XmlEscaped(std::string_view text) {
   std::string escaped;
@@ -31,6 +30,8 @@ std::string XmlEscaped(std::string_view text) {
   }
   return escaped;
 }
+
+namespace {
 
 void NameSvg(std::string& svg, const std::string& title, const std::string& description) {
   const std::size_t open = svg.find("<svg");
@@ -77,7 +78,7 @@ std::string PictureBytes(PictureFormat format, int width, int height, const std:
       CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
       check(cairo_surface_status(surface.get()));
       draw(surface.get());
-      check(cairo_surface_write_to_png_stream(surface.get(), AppendToString, &bytes));
+      bytes = PngOfSurface(surface.get());
       break;
     }
   }

@@ -4,10 +4,14 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "pictures/chart_picture.h"
 
 namespace torve {
+
+// Text with &, < and > written as XML entities.
+std::string XmlEscaped(std::string_view text);
 
 // The bytes of a picture file of width x height (pixels for PNG, points for
 // SVG and PDF) that paint draws on: the SVG carries title and description as
