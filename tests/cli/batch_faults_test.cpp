@@ -18,16 +18,11 @@ namespace {
 
 using cli_testing::CliRun;
 using cli_testing::RunTorve;
+using cli_testing::SampleDirectory;
 using testing::TempDirectory;
 
 constexpr const char* kHeader =
     "customer,period,demand_kw,energy_kwh,rkva,tax_percent,hours,rate,method";
-
-struct SampleDirectory {
-  SampleDirectory() { directory.CopySampleData(); }
-  std::string path() const { return directory.path().string(); }
-  TempDirectory directory;
-};
 
 CliRun Batch(const SampleDirectory& data, const std::string& input,
              std::vector<std::string> options = {}, const std::string& file = "-") {

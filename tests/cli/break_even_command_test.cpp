@@ -12,12 +12,7 @@ namespace {
 
 using cli_testing::CliRun;
 using cli_testing::RunTorve;
-
-struct SampleDirectory {
-  SampleDirectory() { directory.CopySampleData(); }
-  std::string path() const { return directory.path().string(); }
-  testing::TempDirectory directory;
-};
+using cli_testing::SampleDirectory;
 
 // 30 kW on the sample family: Medium's minimum bill is dearer at first, Small
 // cheaper from 460 kWh, Medium again from 1,843 kWh (the window shows the same).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "tests/support/test_program.h"
 
 namespace torve::cli_testing {
 
@@ -13,6 +14,13 @@ struct CliRun {
   int status = 0;
   std::string out;
   std::string err;
+};
+
+// A copy of the sample family in a folder of its own.
+struct SampleDirectory {
+  SampleDirectory() { directory.CopySampleData(); }
+  std::string path() const { return directory.path().string(); }
+  testing::TempDirectory directory;
 };
 
 inline CliRun RunTorve(std::vector<std::string> arguments, const std::string& input = "") {

@@ -12,13 +12,8 @@ namespace {
 
 using cli_testing::CliRun;
 using cli_testing::RunTorve;
+using cli_testing::SampleDirectory;
 using testing::TempDirectory;
-
-struct SampleDirectory {
-  SampleDirectory() { directory.CopySampleData(); }
-  std::string path() const { return directory.path().string(); }
-  TempDirectory directory;
-};
 
 // Finite but absurd amounts are the overflow in every subcommand, never a
 // 400-character amount or cents a double cannot hold.

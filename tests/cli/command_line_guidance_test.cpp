@@ -17,13 +17,8 @@ namespace {
 
 using cli_testing::CliRun;
 using cli_testing::RunTorve;
+using cli_testing::SampleDirectory;
 using testing::TempDirectory;
-
-struct SampleDirectory {
-  SampleDirectory() { directory.CopySampleData(); }
-  std::string path() const { return directory.path().string(); }
-  TempDirectory directory;
-};
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

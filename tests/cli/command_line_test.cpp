@@ -15,13 +15,8 @@ namespace {
 
 using cli_testing::CliRun;
 using cli_testing::RunTorve;
+using cli_testing::SampleDirectory;
 using testing::TempDirectory;
-
-struct SampleDirectory {
-  SampleDirectory() { directory.CopySampleData(); }
-  std::string path() const { return directory.path().string(); }
-  TempDirectory directory;
-};
 
 std::vector<std::string> Quote(const SampleDirectory& data, std::vector<std::string> options) {
   std::vector<std::string> arguments = {"quote", "--dir", data.path()};

@@ -28,7 +28,8 @@ TEST(TypedQuantity, ExcessReactiveAsTypedInEveryFormat) {
     std::string input;
     const char* expected;
   };
-  const std::string csvInput = "customer,period,demand_kw,energy_kwh,rkva\nAcme,2026-01,250,50000,12.5\n";
+  const std::string csvInput =
+      "customer,period,demand_kw,energy_kwh,rkva\nAcme,2026-01,250,50000,12.5\n";
   const std::string jsonInput =
       R"({"customer":"Acme","period":"2026-01","demand_kw":250,"energy_kwh":50000,"rkva":12.5})"
       "\n";
