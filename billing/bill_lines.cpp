@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "billing/panel_writer.h"
 #include "state/constants.h"
@@ -62,6 +63,8 @@ void AddAdjustmentAndTax(std::vector<BillLine>& lines, const ItemLabels& labels,
 
 int TypedDecimals(float value) {
   constexpr int kMostDecimals = 6;
+  // A whole number, the common case, has none: no text needed to tell.
+  if (std::floor(value) == value) return 0;
   char text[64];
   const auto [end, error] =
       std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);

@@ -1,5 +1,6 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -150,6 +151,11 @@ std::string Cp437GlyphUtf8(std::uint8_t code) {
 }
 
 std::string Cp437ToUtf8(std::string_view text) {
+  // ASCII, the common case, is the same bytes in both.
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<std::uint8_t>(c) < 0x80; })) {
+    return std::string(text);
+  }
   std::string encoded;
   encoded.reserve(text.size());
   for (const char c : text) {
