@@ -17,11 +17,8 @@ done
 
 installed="$prefix/bin/torve"
 "$installed" --version | grep -q '^torve ' || fail "the installed torve gives no version"
-# The pictures module is found beside the program the link points to (not
-# checked in the sanitizer build, whose installed copy draws nothing here).
-if ldd "$1" | grep -q libasan; then
-  echo "skipped: the installed program's picture in the sanitizer build"
-elif ! "$installed" curve --dir "$prefix/share/torve/data" --demand 100 --format svg \
+# The pictures module is found beside the program the link points to.
+if ! "$installed" curve --dir "$prefix/share/torve/data" --demand 100 --format svg \
   >"$TEST_SCRATCH/curve.svg" 2>"$TEST_SCRATCH/curve.err"; then
   fail "the installed torve draws no picture: $(cat "$TEST_SCRATCH/curve.err")"
 elif ! grep -q '<svg' "$TEST_SCRATCH/curve.svg"; then
