@@ -31,7 +31,9 @@ constexpr std::size_t kQuantityWidth = 10;
 constexpr std::size_t kQuantityUnitWidth = 4;
 constexpr std::size_t kPriceWidth = 9;
 constexpr std::size_t kPriceUnitWidth = 6;
-constexpr std::size_t kAmountColumn = 66;
+// " x " and " =" stand between them.
+constexpr std::size_t kAmountColumn = kLabelWidth + kQuantityWidth + 1 + kQuantityUnitWidth + 3 +
+                                      kPriceWidth + 1 + kPriceUnitWidth + 2;
 constexpr std::size_t kAmountWidth = 13;
 
 constexpr std::string_view kCustomerColumn = "customer";
@@ -45,10 +47,12 @@ double ShownHoursUse(float hoursUse) {
 }
 
 // A number in its picture, without the picture's blanks, right-aligned in width.
+std::string RightAligned(std::string_view text, std::size_t width) {
+  return std::string(width > text.size() ? width - text.size() : 0, ' ') + std::string(text);
+}
+
 std::string RightAligned(std::string_view picture, double value, std::size_t width) {
-  const std::string shown = FormatWithPicture(picture, value);
-  const std::string_view digits = WithoutOuterBlanks(shown);
-  return std::string(width > digits.size() ? width - digits.size() : 0, ' ') + std::string(digits);
+  return RightAligned(WithoutOuterBlanks(FormatWithPicture(picture, value)), width);
 }
 
 std::string AmountText(double amount) {
@@ -60,9 +64,7 @@ std::string QuantityText(const BillLine& line) {
   if (line.quantityDecimals == 0) {
     return RightAligned(kQuantityPicture, line.quantity, kQuantityWidth);
   }
-  const std::string shown = ShownNumberText(line.quantity, line.quantityDecimals);
-  return std::string(kQuantityWidth > shown.size() ? kQuantityWidth - shown.size() : 0, ' ') +
-         shown;
+  return RightAligned(ShownNumberText(line.quantity, line.quantityDecimals), kQuantityWidth);
 }
 
 std::string LineLabel(const BillLine& line) {
