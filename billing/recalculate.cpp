@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "billing/average_cost.h"
-#include "billing/hours_in_month.h"
-#include "billing/minimum_bill.h"
-#include "billing/shortcut_method.h"
-#include "billing/standard_method.h"
+#include "billing/hours_in_month_panel.h"
+#include "billing/minimum_bill_panel.h"
+#include "billing/shortcut_panel.h"
+#include "billing/standard_panel.h"
 #include "engine/bill_engine.h"
 #include "engine/rate_eligibility.h"
 #include "screen/direct_video.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "billing/recalculate.h"
-#include "billing/shortcut_method.h"
-#include "billing/standard_method.h"
+#include "billing/shortcut_panel.h"
+#include "billing/standard_panel.h"
 #include "rates/data_file_reader.h"
 #include "rates/rate_family_loader.h"
 #include "tests/billing/billing_fixture.h"

@@ -1,4 +1,4 @@
-#include "billing/minimum_bill.h"
+#include "billing/minimum_bill_panel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "billing/hours_in_month.h"
+#include "billing/hours_in_month_panel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "billing/standard_method.h"
+#include "billing/standard_panel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "billing/shortcut_method.h"
+#include "billing/shortcut_panel.h"
 
 #include <gtest/gtest.h>
 
