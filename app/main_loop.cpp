@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "app/comparison_window.h"
 #include "app/error_screen.h"
 #include "app/quit_screen.h"
 #include "billing/average_cost_table.h"
@@ -11,6 +10,7 @@
 #include "billing/shortcut_panel.h"
 #include "billing/standard_panel.h"
 #include "chart/chart_window.h"
+#include "comparison/comparison_window.h"
 #include "help/help_pages.h"
 #include "options/defaults_file.h"
 #include "options/options_screen.h"

@@ -1,4 +1,4 @@
-#include "app/comparison_window.h"
+#include "comparison/comparison_window.h"
 
 #include <gtest/gtest.h>
 
