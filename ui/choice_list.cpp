@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "state/wrap_step.h"
+#include "ui/choice_stepper.h"
 #include "ui/colour_roles.h"
 
 namespace torve {
@@ -99,13 +99,6 @@ void WriteTail(Program& program, std::int16_t row, std::int16_t column,
   program.console().WriteAt(row, ColumnOf(column, layout.lastCaret + 1), layout.tail);
 }
 
-char HotLetter(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return '\0';
-  const char letter = text[first];
-  return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
-}
-
 }  // namespace
 
 void DrawChoices(Program& program, std::int16_t row, std::int16_t column, std::int16_t& current,
@@ -127,7 +120,7 @@ void EditChoice(Program& program, std::int16_t row, std::int16_t column, std::in
   Clamp(current, count);
 
   std::string hotLetters;
-  for (const Choice& choice : layout.choices) hotLetters += HotLetter(choice.text);
+  for (const Choice& choice : layout.choices) hotLetters += ChoiceInitial(choice.text);
 
   SetColourRole(program, ROLE_CHOICE_FOCUS);
   program.console().WriteAt(row, column, layout.label);
@@ -152,38 +145,9 @@ void EditChoice(Program& program, std::int16_t row, std::int16_t column, std::in
     const Key pressed = program.keyboard().WaitKey();
     console.ShowCursor(false);
 
-    if (pressed.extended) {
-      lastKey = KeyCodeOf(pressed);
-      switch (lastKey) {
-        case KEY_LEFT:
-          if (count > 0) WrapStep(1, count, current, -1);
-          break;
-        case KEY_RIGHT:
-          if (count > 0) WrapStep(1, count, current, +1);
-          break;
-        case KEY_HOME:
-          current = 1;
-          break;
-        case KEY_END:
-          if (count > 0) current = count;
-          break;
-        default:
-          ended = true;
-          break;
-      }
-    } else {
-      char letter = static_cast<char>(pressed.code);
-      if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-      const std::size_t found = letter == '\0' ? std::string::npos : hotLetters.find(letter);
-      if (found != std::string::npos) {
-        current = static_cast<std::int16_t>(found + 1);
-        lastKey = KEY_ENTER;
-        ended = true;
-      } else {
-        lastKey = static_cast<unsigned char>(letter);
-        ended = lastKey == KEY_ESCAPE || lastKey == KEY_ENTER || lastKey == KEY_TAB;
-      }
-    }
+    const ChoiceStep step = StepChoice(pressed, 1, count, hotLetters, current);
+    lastKey = step.key;
+    ended = step.ended;
     DrawAllChoices(program, row, column, layout, current, ROLE_WINDOW_VALUE);
   }
 

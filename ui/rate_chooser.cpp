@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/ascii_text.h"
 #include "screen/text_utils.h"
 #include "state/wrap_step.h"
+#include "ui/choice_stepper.h"
 #include "ui/colour_roles.h"
 
 namespace torve {
@@ -26,11 +26,6 @@ std::string NameOf(const std::array<std::string, 11>& names, std::int16_t rate) 
   return names[static_cast<std::size_t>(rate)];
 }
 
-char InitialOf(const std::string& name) {
-  const std::size_t first = name.find_first_not_of(' ');
-  return first == std::string::npos ? '\0' : UpperCaseLetter(name[first]);
-}
-
 }  // namespace
 
 void ChooseRate(Program& program, std::int16_t row, std::int16_t column, std::int16_t& rate,
@@ -48,7 +43,7 @@ void ChooseRate(Program& program, std::int16_t row, std::int16_t column, std::in
   program.console().WriteAt(row, nameColumn, PadWithBlanks(NameOf(names, rate), kNameWidth));
 
   std::string initials;
-  for (std::int16_t r = lowest; r <= highest; ++r) initials += InitialOf(NameOf(names, r));
+  for (std::int16_t r = lowest; r <= highest; ++r) initials += ChoiceInitial(NameOf(names, r));
 
   Console& console = program.console();
   bool ended = false;
@@ -60,37 +55,9 @@ void ChooseRate(Program& program, std::int16_t row, std::int16_t column, std::in
     const Key pressed = program.keyboard().WaitKey();
     console.ShowCursor(false);
 
-    if (pressed.extended) {
-      key = KeyCodeOf(pressed);
-      switch (key) {
-        case KEY_LEFT:
-          WrapStep(lowest, highest, rate, -1);
-          break;
-        case KEY_RIGHT:
-          WrapStep(lowest, highest, rate, +1);
-          break;
-        case KEY_HOME:
-          rate = lowest;
-          break;
-        case KEY_END:
-          rate = highest;
-          break;
-        default:
-          ended = true;
-          break;
-      }
-    } else {
-      const char letter = UpperCaseLetter(static_cast<char>(pressed.code));
-      const std::size_t found = letter == '\0' ? std::string::npos : initials.find(letter);
-      if (found != std::string::npos) {
-        rate = static_cast<std::int16_t>(lowest + static_cast<int>(found));
-        key = KEY_ENTER;
-        ended = true;
-      } else {
-        key = static_cast<unsigned char>(letter);
-        ended = key == KEY_ESCAPE || key == KEY_ENTER || key == KEY_TAB;
-      }
-    }
+    const ChoiceStep step = StepChoice(pressed, lowest, highest, initials, rate);
+    key = step.key;
+    ended = step.ended;
 
     SetColourRole(program, ROLE_EDIT);
     program.console().WriteAt(row, nameColumn, PadWithBlanks(NameOf(names, rate), kNameWidth));
