@@ -177,4 +177,19 @@ ChartModel BuildChartModel(const ChartRequest& request, const ChartBill& bill) {
   return model;
 }
 
+bool CustomerOnChart(const ChartModel& model) {
+  return model.customer && model.customer->onChart;
+}
+
+bool AnyBreakEvenAtEdge(const ChartModel& model) {
+  return std::any_of(
+      model.breakEvens.begin(), model.breakEvens.end(),
+      [](const BreakEvenMarker& marker) { return marker.at.edge != ChartEdge::kInside; });
+}
+
+bool AnyCurveCut(const ChartModel& model) {
+  return std::any_of(model.series.begin(), model.series.end(),
+                     [](const ChartSeries& series) { return !series.cuts.empty(); });
+}
+
 }  // namespace torve

@@ -98,6 +98,12 @@ struct ChartModel {
   std::optional<CustomerMarker> customer;
 };
 
+// What the legends list beside the rates: whether the customer is drawn, a
+// break-even is held at an edge, a curve comes back from above the axis.
+bool CustomerOnChart(const ChartModel& model);
+bool AnyBreakEvenAtEdge(const ChartModel& model);
+bool AnyCurveCut(const ChartModel& model);
+
 // Prices every eligible rate at each whole hour of use and chooses the axes.
 // The bill axis starts from zero. The average-cost axis spans the curves from
 // 48 hours use on where no minimum bill applies: below that the fixed

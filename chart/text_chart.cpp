@@ -269,21 +269,16 @@ void DrawLegend(Canvas& canvas, const ChartModel& model, bool colour) {
     canvas.Put(row, TEXT_LEGEND_COLUMN, kBreakEvenMark, palette.marker);
     canvas.Write(row++, kLegendTextColumn, kBreakEvenText, palette.text);
   }
-  const bool atEdge = std::any_of(
-      model.breakEvens.begin(), model.breakEvens.end(),
-      [](const BreakEvenMarker& marker) { return marker.at.edge != ChartEdge::kInside; });
-  if (atEdge) {
+  if (AnyBreakEvenAtEdge(model)) {
     canvas.Put(row, TEXT_LEGEND_COLUMN, kBeyondMark, palette.marker);
     canvas.Put(row, TEXT_LEGEND_COLUMN + 1, kAboveMark, palette.marker);
     canvas.Write(row++, kLegendTextColumn - 1, kAtEdgeText, palette.text);
   }
-  const bool cut = std::any_of(model.series.begin(), model.series.end(),
-                               [](const ChartSeries& series) { return !series.cuts.empty(); });
-  if (cut) {
+  if (AnyCurveCut(model)) {
     canvas.Put(row, TEXT_LEGEND_COLUMN, kCutMark, palette.text);
     canvas.Write(row++, kLegendTextColumn - 1, kCutText, palette.text);
   }
-  if (model.customer && model.customer->onChart) {
+  if (CustomerOnChart(model)) {
     canvas.Put(row, TEXT_LEGEND_COLUMN, kCustomerMark, palette.customer);
     canvas.Write(row++, kLegendTextColumn, kCustomerText, palette.text);
     char hours[32];
@@ -326,7 +321,7 @@ TextChart RenderTextChart(const ChartModel& model, const std::string& title, boo
   for (const BreakEvenMarker& marker : model.breakEvens) {
     DrawMarker(canvas, model, marker.at, kBreakEvenMark, canvas.palette().marker);
   }
-  if (model.customer && model.customer->onChart) {
+  if (CustomerOnChart(model)) {
     DrawMarker(canvas, model, model.customer->at, kCustomerMark, canvas.palette().customer);
   }
   DrawLegend(canvas, model, colour);

@@ -127,164 +127,237 @@ void Diamond(cairo_t* cr, double x, double y, double r) {
   cairo_close_path(cr);
 }
 
+// Where the chart's parts go in its box, and the sizes they scale with.
+struct ChartFrame {
+  double width;
+  double height;
+  double unit;    // the box's size the texts and lines follow
+  double label;   // the size of the labels and legend texts
+  double marker;  // a marker's half width
+  Plot plot;
+  double LineWidth() const { return kLineWidth * unit; }
+};
+
+ChartFrame FrameOf(const ChartModel& model, double width, double height) {
+  const double unit = std::min(width, height * 1.4);
+  const double label = kLabelSize * unit / 1.4;
+  return {width, height,       unit,
+          label, label * 0.45, {width * 0.10, height * 0.15, width * 0.80, height * 0.84, model}};
+}
+
+void PaintGround(cairo_t* cr, const ChartFrame& frame) {
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_rectangle(cr, 0, 0, frame.width, frame.height);
+  cairo_fill(cr);
+}
+
+void PaintTitle(cairo_t* cr, const TextPainter& text, const std::string& title,
+                const ChartFrame& frame) {
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  text(title, kTitleSize * frame.unit / 1.4, frame.width / 2, frame.height * 0.03, 0.5, 0, true);
+}
+
+// A grid line across the plot at each tick of both axes, and the tick's label.
+void PaintGrid(cairo_t* cr, const TextPainter& text, const ChartModel& model,
+               const ChartFrame& frame) {
+  const Plot& plot = frame.plot;
+  const double label = frame.label;
+  const auto gridLine = [cr](double x0, double y0, double x1, double y1) {
+    cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+  };
+  cairo_set_line_width(cr, frame.LineWidth() / 4);
+  for (const double tick : model.valueAxis.values) {
+    gridLine(plot.left, plot.Y(tick), plot.right, plot.Y(tick));
+    text(TickLabel(tick, model.valueAxis.decimals), label, plot.left - label * 0.5, plot.Y(tick), 1,
+         0.5);
+  }
+  for (const double tick : model.hoursAxis.values) {
+    gridLine(plot.X(tick), plot.top, plot.X(tick), plot.bottom);
+    text(TickLabel(tick, model.hoursAxis.decimals), label, plot.X(tick), plot.bottom + label * 0.4,
+         0.5, 0);
+  }
+}
+
+// The plot's frame and the titles of its two axes.
+void PaintAxes(cairo_t* cr, const TextPainter& text, const ChartModel& model,
+               const ChartFrame& frame) {
+  const Plot& plot = frame.plot;
+  const double label = frame.label;
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, frame.LineWidth() / 2.5);
+  cairo_rectangle(cr, plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top);
+  cairo_stroke(cr);
+  text(kHoursTitle, label, (plot.left + plot.right) / 2, plot.bottom + label * 2, 0.5, 0);
+  const std::string valueTitle =
+      model.quantity == ChartQuantity::kAverageCost
+          ? std::string(kAverageCostTitle) + std::string(AVERAGE_OF_BILL_PAID_TEXT)
+          : std::string(kTotalBillTitle);
+  text(valueTitle, label, frame.width * 0.02, plot.top - label * 0.8, 0, 1);
+}
+
+// One rate's curve as a path, broken where its value is undefined.
+void TraceCurve(cairo_t* cr, const ChartSeries& series, const ChartFrame& frame) {
+  const Plot& plot = frame.plot;
+  bool drawing = false;
+  for (const ChartPoint& point : series.points) {
+    if (!point.value) {
+      drawing = false;
+      continue;
+    }
+    // Far above the axis a point is held just over it, for a steep entry.
+    const double y = std::max(plot.Y(*point.value), plot.top - frame.height);
+    if (drawing) {
+      cairo_line_to(cr, plot.X(point.hoursUse), y);
+    } else {
+      cairo_move_to(cr, plot.X(point.hoursUse), y);
+      drawing = true;
+    }
+  }
+}
+
+// Every rate's curve in its colour and dash, clipped to the plot.
+void PaintCurves(cairo_t* cr, const ChartModel& model, const ChartFrame& frame) {
+  const Plot& plot = frame.plot;
+  cairo_save(cr);
+  cairo_rectangle(cr, plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top);
+  cairo_clip(cr);
+  cairo_set_line_width(cr, frame.LineWidth());
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (const ChartSeries& series : model.series) {
+    const RateStyle style = StyleOfRate(series.rate.rate);
+    Colour(cr, style.picture);
+    Dash(cr, style, frame.LineWidth());
+    TraceCurve(cr, series, frame);
+    cairo_stroke(cr);
+  }
+  cairo_set_dash(cr, nullptr, 0, 0);
+  cairo_restore(cr);
+}
+
+// Markers over the plot's edges: where a curve comes back from above the
+// axis, the break-evens (those off the axes held at the edge, hollow), the
+// customer.
+void PaintMarkers(cairo_t* cr, const ChartModel& model, const ChartFrame& frame) {
+  const Plot& plot = frame.plot;
+  const double marker = frame.marker;
+  for (const ChartSeries& series : model.series) {
+    Colour(cr, StyleOfRate(series.rate.rate).picture);
+    for (const double hours : series.cuts) {
+      Pointer(cr, plot.X(hours), plot.top - marker, marker, ChartEdge::kAbove);
+      cairo_fill(cr);
+    }
+  }
+  for (const BreakEvenMarker& breakEven : model.breakEvens) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    Diamond(cr, plot.X(breakEven.at.hoursUse), plot.Y(breakEven.at.value), marker);
+    if (breakEven.at.edge == ChartEdge::kInside) {
+      cairo_fill(cr);
+    } else {
+      HollowMarker(cr, marker);
+    }
+  }
+  if (CustomerOnChart(model)) {
+    CustomerDot(cr, plot.X(model.customer->at.hoursUse), plot.Y(model.customer->at.value), marker);
+  }
+}
+
+// The legend right of the plot, a row for each entry: its swatch, drawn by
+// the caller at SwatchMiddle(), then its name.
+class LegendRows {
+ public:
+  LegendRows(const TextPainter& text, const ChartFrame& frame)
+      : text_(text),
+        label_(frame.label),
+        left_(frame.plot.right + frame.label),
+        top_(frame.plot.top),
+        swatch_(frame.label * 2.2) {}
+
+  double SwatchLeft() const { return left_; }
+  double SwatchRight() const { return left_ + swatch_; }
+  double SwatchMiddle() const { return left_ + swatch_ / 2; }
+  double RowMiddle() const { return top_ + label_ / 2; }
+
+  // The entry's name after its swatch; the next entry goes below.
+  void Name(std::string_view name) {
+    text_(name, label_, SwatchRight() + label_ * 0.4, RowMiddle(), 0, 0.5);
+    top_ += label_ * 1.6;
+  }
+
+ private:
+  const TextPainter& text_;
+  double label_;
+  double left_;
+  double top_;
+  double swatch_;
+};
+
+void PaintLegend(cairo_t* cr, const TextPainter& text, const ChartModel& model,
+                 const ChartFrame& frame) {
+  LegendRows rows(text, frame);
+  const double marker = frame.marker;
+  for (const ChartSeries& series : model.series) {
+    const RateStyle style = StyleOfRate(series.rate.rate);
+    Colour(cr, style.picture);
+    cairo_set_line_width(cr, frame.LineWidth());
+    Dash(cr, style, frame.LineWidth());
+    cairo_move_to(cr, rows.SwatchLeft(), rows.RowMiddle());
+    cairo_line_to(cr, rows.SwatchRight(), rows.RowMiddle());
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    rows.Name(series.rate.name);
+  }
+  if (!model.breakEvens.empty()) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    Diamond(cr, rows.SwatchMiddle(), rows.RowMiddle(), marker);
+    cairo_fill(cr);
+    rows.Name(kBreakEvenText);
+  }
+  if (AnyBreakEvenAtEdge(model)) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    Diamond(cr, rows.SwatchMiddle(), rows.RowMiddle(), marker);
+    HollowMarker(cr, marker);
+    rows.Name(kAtEdgeText);
+  }
+  if (AnyCurveCut(model)) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    Pointer(cr, rows.SwatchMiddle(), rows.RowMiddle(), marker, ChartEdge::kAbove);
+    cairo_fill(cr);
+    rows.Name(kCutText);
+  }
+  if (CustomerOnChart(model)) {
+    CustomerDot(cr, rows.SwatchMiddle(), rows.RowMiddle(), marker);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    rows.Name(kCustomerText);
+  }
+}
+
 }  // namespace
 
 std::string LegendText(const ChartModel& model) {
   std::string text;
   for (const ChartSeries& series : model.series) text += series.rate.name + ", ";
   if (!model.breakEvens.empty()) text += std::string(kBreakEvenText) + ", ";
-  if (model.customer && model.customer->onChart) text += std::string(kCustomerText) + ", ";
+  if (CustomerOnChart(model)) text += std::string(kCustomerText) + ", ";
   if (text.size() >= 2) text.resize(text.size() - 2);
   return text;
 }
 
 void PaintChart(cairo_t* cr, const ChartModel& model, const std::string& title, double width,
                 double height, const ChartTextSink& texts) {
-  const TextPainter Text(cr, texts);
-  const double unit = std::min(width, height * 1.4);
-  const double label = kLabelSize * unit / 1.4;
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_rectangle(cr, 0, 0, width, height);
-  cairo_fill(cr);
-
-  const Plot plot{width * 0.10, height * 0.15, width * 0.80, height * 0.84, model};
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  Text(title, kTitleSize * unit / 1.4, width / 2, height * 0.03, 0.5, 0, true);
-
-  // Grid, axes and ticks.
-  cairo_set_line_width(cr, kLineWidth * unit / 4);
-  for (const double tick : model.valueAxis.values) {
-    cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
-    cairo_move_to(cr, plot.left, plot.Y(tick));
-    cairo_line_to(cr, plot.right, plot.Y(tick));
-    cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    Text(TickLabel(tick, model.valueAxis.decimals), label, plot.left - label * 0.5, plot.Y(tick), 1,
-         0.5);
-  }
-  for (const double tick : model.hoursAxis.values) {
-    cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
-    cairo_move_to(cr, plot.X(tick), plot.top);
-    cairo_line_to(cr, plot.X(tick), plot.bottom);
-    cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    Text(TickLabel(tick, model.hoursAxis.decimals), label, plot.X(tick), plot.bottom + label * 0.4,
-         0.5, 0);
-  }
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_set_line_width(cr, kLineWidth * unit / 2.5);
-  cairo_rectangle(cr, plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top);
-  cairo_stroke(cr);
-  Text(kHoursTitle, label, (plot.left + plot.right) / 2, plot.bottom + label * 2, 0.5, 0);
-  const std::string valueTitle =
-      model.quantity == ChartQuantity::kAverageCost
-          ? std::string(kAverageCostTitle) + std::string(AVERAGE_OF_BILL_PAID_TEXT)
-          : std::string(kTotalBillTitle);
-  Text(valueTitle, label, width * 0.02, plot.top - label * 0.8, 0, 1);
-
-  // Curves, clipped to the plot.
-  cairo_save(cr);
-  cairo_rectangle(cr, plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top);
-  cairo_clip(cr);
-  cairo_set_line_width(cr, kLineWidth * unit);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  for (const ChartSeries& series : model.series) {
-    const RateStyle style = StyleOfRate(series.rate.rate);
-    Colour(cr, style.picture);
-    Dash(cr, style, kLineWidth * unit);
-    bool drawing = false;
-    for (const ChartPoint& point : series.points) {
-      if (!point.value) {
-        drawing = false;
-        continue;
-      }
-      // Far above the axis a point is held just over it, for a steep entry.
-      const double y = std::max(plot.Y(*point.value), plot.top - height);
-      if (drawing) {
-        cairo_line_to(cr, plot.X(point.hoursUse), y);
-      } else {
-        cairo_move_to(cr, plot.X(point.hoursUse), y);
-        drawing = true;
-      }
-    }
-    cairo_stroke(cr);
-  }
-  cairo_set_dash(cr, nullptr, 0, 0);
-  cairo_restore(cr);
-
-  // Markers over the plot's edges: where a curve comes back from above the
-  // axis, the break-evens (those off the axes held at the edge, pointing
-  // out), the customer.
-  const double marker = label * 0.45;
-  bool cut = false;
-  for (const ChartSeries& series : model.series) {
-    Colour(cr, StyleOfRate(series.rate.rate).picture);
-    for (const double hours : series.cuts) {
-      Pointer(cr, plot.X(hours), plot.top - marker, marker, ChartEdge::kAbove);
-      cairo_fill(cr);
-      cut = true;
-    }
-  }
-  bool atEdge = false;
-  for (const BreakEvenMarker& breakEven : model.breakEvens) {
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    const double x = plot.X(breakEven.at.hoursUse);
-    const double y = plot.Y(breakEven.at.value);
-    Diamond(cr, x, y, marker);
-    if (breakEven.at.edge == ChartEdge::kInside) {
-      cairo_fill(cr);
-    } else {
-      HollowMarker(cr, marker);
-      atEdge = true;
-    }
-  }
-  if (model.customer && model.customer->onChart) {
-    CustomerDot(cr, plot.X(model.customer->at.hoursUse), plot.Y(model.customer->at.value), marker);
-  }
-
-  // Legend right of the plot.
-  const double legendX = plot.right + label;
-  double legendY = plot.top;
-  const double swatch = label * 2.2;
-  for (const ChartSeries& series : model.series) {
-    const RateStyle style = StyleOfRate(series.rate.rate);
-    Colour(cr, style.picture);
-    cairo_set_line_width(cr, kLineWidth * unit);
-    Dash(cr, style, kLineWidth * unit);
-    cairo_move_to(cr, legendX, legendY + label / 2);
-    cairo_line_to(cr, legendX + swatch, legendY + label / 2);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    Text(series.rate.name, label, legendX + swatch + label * 0.4, legendY + label / 2, 0, 0.5);
-    legendY += label * 1.6;
-  }
-  if (!model.breakEvens.empty()) {
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    Diamond(cr, legendX + swatch / 2, legendY + label / 2, marker);
-    cairo_fill(cr);
-    Text(kBreakEvenText, label, legendX + swatch + label * 0.4, legendY + label / 2, 0, 0.5);
-    legendY += label * 1.6;
-  }
-  if (atEdge) {
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    Diamond(cr, legendX + swatch / 2, legendY + label / 2, marker);
-    HollowMarker(cr, marker);
-    Text(kAtEdgeText, label, legendX + swatch + label * 0.4, legendY + label / 2, 0, 0.5);
-    legendY += label * 1.6;
-  }
-  if (cut) {
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    Pointer(cr, legendX + swatch / 2, legendY + label / 2, marker, ChartEdge::kAbove);
-    cairo_fill(cr);
-    Text(kCutText, label, legendX + swatch + label * 0.4, legendY + label / 2, 0, 0.5);
-    legendY += label * 1.6;
-  }
-  if (model.customer && model.customer->onChart) {
-    CustomerDot(cr, legendX + swatch / 2, legendY + label / 2, marker);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    Text(kCustomerText, label, legendX + swatch + label * 0.4, legendY + label / 2, 0, 0.5);
-  }
+  const TextPainter text(cr, texts);
+  const ChartFrame frame = FrameOf(model, width, height);
+  PaintGround(cr, frame);
+  PaintTitle(cr, text, title, frame);
+  PaintGrid(cr, text, model, frame);
+  PaintAxes(cr, text, model, frame);
+  PaintCurves(cr, model, frame);
+  PaintMarkers(cr, model, frame);
+  PaintLegend(cr, text, model, frame);
 }
 
 }  // namespace torve
