@@ -5,10 +5,7 @@
 #include "app/error_screen.h"
 #include "app/quit_screen.h"
 #include "billing/average_cost_table.h"
-#include "billing/minimum_bill_panel.h"
 #include "billing/recalculate.h"
-#include "billing/shortcut_panel.h"
-#include "billing/standard_panel.h"
 #include "chart/chart_window.h"
 #include "comparison/comparison_window.h"
 #include "help/help_pages.h"
@@ -159,14 +156,15 @@ void RunFieldCycle(Program& program) {
 
 void ToggleCalcMethod(Program& program) {
   if (!MinimumBillOn(program.state) && program.inputs.selectedRate != RATE_HLF) {
-    if (program.settings.calcMethod == METHOD_STANDARD) {
-      ComputeShortcutBill(program);
-      ShowShortcutBill(program);
-      program.settings.calcMethod = METHOD_SHORTCUT;
-    } else {
-      ComputeStandardBill(program);
-      ShowStandardBill(program);
-      program.settings.calcMethod = METHOD_STANDARD;
+    std::int16_t& method = program.settings.calcMethod;
+    const std::int16_t before = method;
+    method = before == METHOD_STANDARD ? METHOD_SHORTCUT : METHOD_STANDARD;
+    try {
+      RecalculateBill(program);
+    } catch (const RuntimeError&) {
+      // A bill the other method cannot give leaves the method as it was.
+      method = before;
+      throw;
     }
   }
   StepBack(program);

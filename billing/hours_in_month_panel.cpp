@@ -17,11 +17,6 @@ constexpr std::string_view kLoadFactorPicture = "   Load Factor = ###.#%";
 
 }  // namespace
 
-void ComputeHoursInMonthBill(Program& program) {
-  ComputeHoursInMonthBill(program.rates, program.inputs, program.settings.fcrRate, program.bill);
-  SetMinimumBillOn(program.state, program.bill.minimumBill);
-}
-
 void ShowHoursInMonthBill(Program& program) {
   const BillInputs& inputs = program.inputs;
   const RateData& rates = program.rates;

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "engine/hours_in_month.h"
 #include "state/program.h"
 
 namespace torve {
 
-// The worksheet's HLF bill: the engine's computation into the program's bill,
-// with the minimum-bill flag kept in the working state.
-void ComputeHoursInMonthBill(Program& program);
+// The HLF panel of the program's bill (rows 10 to 25): the load factor, the
+// charges at the HLF prices and the totals; "MINIMUM BILL" where it applies.
 void ShowHoursInMonthBill(Program& program);
 
 }  // namespace torve

@@ -15,11 +15,6 @@ constexpr std::string_view kHeading = "   SHORTCUT METHOD";
 
 }  // namespace
 
-void ComputeShortcutBill(Program& program) {
-  ComputeShortcutBill(program.rates, program.inputs, program.bill);
-  SetMinimumBillOn(program.state, program.bill.minimumBill);
-}
-
 void ShowShortcutBill(Program& program) {
   const BillInputs& inputs = program.inputs;
   const RateData& rates = program.rates;

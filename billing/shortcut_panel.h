@@ -1,13 +1,11 @@
 #pragma once
 
-#include "engine/shortcut_method.h"
 #include "state/program.h"
 
 namespace torve {
 
-// The worksheet's shortcut bill: the engine's computation into the program's
-// bill, with the minimum-bill flag kept in the working state.
-void ComputeShortcutBill(Program& program);
+// The shortcut method's panel of the program's bill (rows 10 to 25): the
+// correction factor, demand and energy charges of its one cell, and the totals.
 void ShowShortcutBill(Program& program);
 
 }  // namespace torve

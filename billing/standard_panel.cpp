@@ -32,11 +32,6 @@ std::string SecondStepLabel(double blockSizeKwh) {
 
 }  // namespace
 
-void ComputeStandardBill(Program& program) {
-  ComputeStandardBill(program.rates, program.inputs, program.bill);
-  SetMinimumBillOn(program.state, program.bill.minimumBill);
-}
-
 void ShowStandardBill(Program& program) {
   const BillInputs& inputs = program.inputs;
   const RateData& rates = program.rates;

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "engine/standard_method.h"
 #include "state/program.h"
 
 namespace torve {
 
-// The worksheet's standard bill: the engine's computation into the program's
-// bill, with the minimum-bill flag kept in the working state.
-void ComputeStandardBill(Program& program);
+// The standard method's panel of the program's bill (rows 10 to 25): base
+// charge, the energy in its steps and blocks, the items after it and the total.
 void ShowStandardBill(Program& program);
 
 }  // namespace torve

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <new>
+#include <string>
 
 #include "app/start_program.h"
 #include "platform/runtime_error.h"
@@ -252,6 +253,67 @@ void CountOverflowWindows(TestProgram& t, int& count) {
   t.keyboard.OnWait([&t, &count](int) {
     if (t.Row(14).find("MISCELLANEOUS ERROR") != std::string::npos) ++count;
   });
+}
+
+// F6 shows the bill the worksheet's recalculation shows under the other
+// method: the same rows 8 to 25 (average cost included) and the same payable
+// total, for a method bill and for one the minimum bill replaces.
+TEST(MainLoop, F6ShowsTheBillTheRecalculationShows) {
+  for (const char* keys :
+       {"{Enter}100{Enter}{Enter}30000{Enter}", "{Enter}100{Enter}{Enter}200{Enter}",
+        "{Enter}600{Enter}{Enter}1000000{Enter}", "{Enter}20{Enter}{Enter}5000{Enter}"}) {
+    SCOPED_TRACE(keys);
+    for (const char* toggles : {"{F6}", "{F6}{F6}"}) {
+      SCOPED_TRACE(toggles);
+      Worksheet toggled(std::string(keys) + toggles);
+      // Enter in the field F6 came back to recalculates under the method F6 chose.
+      Worksheet recalculated(std::string(keys) + toggles + "{Enter}");
+      EXPECT_EQ(toggled.program.settings.calcMethod, recalculated.program.settings.calcMethod);
+      for (int row = 8; row <= 25; ++row) {
+        EXPECT_EQ(toggled.Row(row), recalculated.Row(row)) << row;
+        EXPECT_EQ(toggled.Attributes(row), recalculated.Attributes(row)) << row;
+      }
+      EXPECT_EQ(toggled.program.bill.payableTotal, recalculated.program.bill.payableTotal);
+      EXPECT_EQ(toggled.program.bill.averageCostShown, recalculated.program.bill.averageCostShown);
+      EXPECT_EQ(toggled.program.state.minimumBillFlag, recalculated.program.state.minimumBillFlag);
+    }
+  }
+}
+
+// A bill the engine refuses under the other method (a shortcut demand price
+// whose charge is infinite, too large for cents) is the overflow, shown once:
+// F6 leaves the method and the bill as they were.
+TEST(MainLoop, F6ToABillTheEngineRefusesIsOneOverflowAndTheMethodStays) {
+  for (const char* price : {"1e308", "1e200"}) {
+    SCOPED_TRACE(price);
+    const auto start = [price](TestProgram& t) {
+      t.directory.CopySampleData();
+      std::string medium = t.directory.Read("ZRMEDIUM.DAT");
+      // Block 2, step 3 (51 to 1000 kW): the cell of 100 kW at 300 hours use.
+      const std::string cell =
+          "\"Block 2: next 200 kWh per kW\"\r\n45,5.2,0.072\r\n72,3.4,0.072\r\n122,";
+      const std::size_t at = medium.find(cell);
+      ASSERT_NE(at, std::string::npos);
+      medium.replace(at + cell.size(), 3, price);
+      t.directory.Write("ZRMEDIUM.DAT", medium);
+    };
+    const std::string bill = "{Enter}100{Enter}{Enter}30000{Enter}";
+    TestProgram before(bill);
+    start(before);
+    before.Run([&] { StartProgram(before.program); });
+    ASSERT_EQ(before.program.settings.calcMethod, 1);
+
+    TestProgram t(bill + "{F6}x");
+    start(t);
+    int windows = 0;
+    CountOverflowWindows(t, windows);
+    t.Run([&] { StartProgram(t.program); });
+    EXPECT_EQ(windows, 1);
+    ExpectNoWreckedRow(t);
+    EXPECT_EQ(t.program.settings.calcMethod, 1);
+    EXPECT_EQ(t.program.bill.payableTotal, before.program.bill.payableTotal);
+    for (int row = 8; row <= 25; ++row) EXPECT_EQ(t.Row(row), before.Row(row)) << row;
+  }
 }
 
 // A change that makes an amount wider than its field is the overflow, shown

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/hours_in_month.h"
+#include "engine/shortcut_method.h"
+#include "engine/standard_method.h"
 #include "state/program.h"
 #include "tests/support/test_program.h"
 #include "ui/colour_roles.h"
@@ -64,6 +67,22 @@ inline void SetTestFamily(Program& program) {
   rates.rateAdjPercent = 1.5;
   program.settings.fcrName = "FCR-26";
   program.settings.fcrRate = 0.0185;
+}
+
+// One method's bill of the program's inputs into the program's bill, as the
+// engine computes it, with the minimum-bill flag kept in the working state.
+inline void ComputeStandardBill(Program& program) {
+  torve::ComputeStandardBill(program.rates, program.inputs, program.bill);
+  SetMinimumBillOn(program.state, program.bill.minimumBill);
+}
+inline void ComputeShortcutBill(Program& program) {
+  torve::ComputeShortcutBill(program.rates, program.inputs, program.bill);
+  SetMinimumBillOn(program.state, program.bill.minimumBill);
+}
+inline void ComputeHoursInMonthBill(Program& program) {
+  torve::ComputeHoursInMonthBill(program.rates, program.inputs, program.settings.fcrRate,
+                                 program.bill);
+  SetMinimumBillOn(program.state, program.bill.minimumBill);
 }
 
 // A program on the colour palette (labels 23, amounts 31, literals 30) with

@@ -11,6 +11,7 @@ namespace torve {
 namespace {
 
 using billing_testing::AttributeCodes;
+using billing_testing::ComputeHoursInMonthBill;
 using billing_testing::ExpectedRow;
 using billing_testing::ExpectRows;
 using billing_testing::kAdjustmentAttributes;

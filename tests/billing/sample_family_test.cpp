@@ -13,6 +13,8 @@
 namespace torve {
 namespace {
 
+using billing_testing::ComputeShortcutBill;
+using billing_testing::ComputeStandardBill;
 using billing_testing::NewProgram;
 using billing_testing::SetBill;
 using billing_testing::TestProgram;

@@ -10,6 +10,7 @@
 namespace torve {
 namespace {
 
+using billing_testing::ComputeShortcutBill;
 using billing_testing::ExpectedRow;
 using billing_testing::ExpectRows;
 using billing_testing::kAdjustmentAttributes;
