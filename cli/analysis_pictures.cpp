@@ -24,8 +24,8 @@ std::string BucketLabel(const ChangeBucket& bucket) {
 }  // namespace
 
 std::optional<std::string> ImpactPicture(const BillRequest& current, const ImpactReport& report,
-                                         const std::string& format, const PictureOptions& options) {
-  const std::optional<PictureFormat> picture = PictureFormatNamed(format);
+                                         OutputFormat format, const PictureOptions& options) {
+  const std::optional<PictureFormat> picture = PictureFormatNamed(FormatName(format));
   if (!picture) return std::nullopt;
   PlotModel plot;
   plot.kind = PlotKind::kBars;
@@ -43,9 +43,8 @@ std::optional<std::string> ImpactPicture(const BillRequest& current, const Impac
 }
 
 std::optional<std::string> ShavingPicture(const BillRequest& request, const WhatIfReport& report,
-                                          const std::string& format,
-                                          const PictureOptions& options) {
-  const std::optional<PictureFormat> picture = PictureFormatNamed(format);
+                                          OutputFormat format, const PictureOptions& options) {
+  const std::optional<PictureFormat> picture = PictureFormatNamed(FormatName(format));
   if (!picture) return std::nullopt;
   PlotModel plot;
   plot.kind = PlotKind::kLine;

@@ -14,8 +14,8 @@
 #include "cli/batch_summary.h"
 #include "cli/bill_request.h"
 #include "cli/command_line.h"
-#include "cli/help_formatter.h"
 #include "cli/csv_writer.h"
+#include "cli/help_formatter.h"
 #include "cli/ordered_pipeline.h"
 #include "cli/output_format.h"
 #include "cli/output_sink.h"
@@ -49,7 +49,7 @@ class BatchRun {
   BatchRun(const BatchOptions& options, BillRequest batch)
       : options_(options),
         batch_(std::move(batch)),
-        jsonOut_(options.format == BATCH_JSON_LINES_FORMAT),
+        jsonOut_(options.format == OutputFormat::kJsonLines),
         summaries_(batch_.family.rates.rateScheduleNames) {}
 
   int Run(CommandLine& commandLine) {
@@ -282,11 +282,10 @@ void AddBatchCommand(CLI::App& torve, CommandLine& commandLine) {
   batch->add_option("FILE", options->input, "Input rows, - for standard input")
       ->capture_default_str();
   AddBillOptions(*batch, options->bill, BillOptionSet{false, false, false});
-  AddFormatOption(*batch, options->format, {BATCH_CSV_FORMAT, BATCH_JSON_LINES_FORMAT});
-  batch
-      ->add_option("--input-format", options->inputFormat,
-                   "Input format (default jsonl for a FILE ending in .jsonl or .ndjson, else csv)")
-      ->check(CLI::IsMember({BATCH_CSV_FORMAT, BATCH_JSON_LINES_FORMAT}));
+  AddFormatOption(*batch, options->format, {OutputFormat::kCsv, OutputFormat::kJsonLines});
+  AddFormatOption(*batch, "--input-format", options->inputFormat,
+                  {OutputFormat::kCsv, OutputFormat::kJsonLines},
+                  "Input format (default jsonl for a FILE ending in .jsonl or .ndjson, else csv)");
   CLI::Option* compare = batch->add_flag(
       "--compare", options->compare,
       "Every rate the demand allows under each method, per row, with the cheapest and the saving");

@@ -222,8 +222,7 @@ void AppendBatchJsonRow(std::string& out, const BillRequest& batch, const BatchR
 }
 
 void AppendRefusedJsonRow(std::string& out, const BatchRow& row, std::string_view why) {
-  nlohmann::json json;
-  json["schema_version"] = SCHEMA_VERSION;
+  nlohmann::json json = VersionedJson<nlohmann::json>();
   json["line"] = row.line;
   json["customer"] = Cell(row, COLUMN_CUSTOMER);
   json["period"] = Cell(row, COLUMN_PERIOD);

@@ -1,24 +1,23 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "cli/batch_source.h"
 #include "cli/bill_request.h"
+#include "cli/output_format.h"
 #include "cli/record_reader.h"
 #include "cli/subcommands.h"
 
 namespace torve::cli {
 
-inline constexpr const char* BATCH_CSV_FORMAT = "csv";
-inline constexpr const char* BATCH_JSON_LINES_FORMAT = "jsonl";
-
 // What `torve batch` is asked for.
 struct BatchOptions {
   BillOptions bill;
   std::string input = BatchSource::kStandardInput;
-  std::string format;
-  std::string inputFormat;
+  OutputFormat format = OutputFormat::kCsv;
+  std::optional<OutputFormat> inputFormat;
   bool compare = false;
   bool summary = false;
   std::string delimiter;  // empty: found from the header

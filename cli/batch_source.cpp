@@ -15,15 +15,13 @@ namespace torve::cli {
 
 namespace {
 
-constexpr const char* kJsonLinesFormat = "jsonl";
-
 // What the system says of a failure (errno), after a colon, or nothing.
 std::string ErrnoText(int error) {
   return error == 0 ? std::string() : std::string(": ") + std::strerror(error);
 }
 
-bool IsJsonInput(const std::string& input, const std::string& inputFormat) {
-  if (!inputFormat.empty()) return inputFormat == kJsonLinesFormat;
+bool IsJsonInput(const std::string& input, std::optional<OutputFormat> inputFormat) {
+  if (inputFormat) return *inputFormat == OutputFormat::kJsonLines;
   return input.ends_with(".jsonl") || input.ends_with(".ndjson");
 }
 
@@ -80,7 +78,7 @@ std::size_t BatchSource::HeadSource::Read(char* buffer, std::size_t size) {
   return count;
 }
 
-BatchSource::BatchSource(const std::string& input, const std::string& inputFormat,
+BatchSource::BatchSource(const std::string& input, std::optional<OutputFormat> inputFormat,
                          std::istream& standardIn, char delimiter, std::size_t blockBytes)
     : jsonIn_(IsJsonInput(input, inputFormat)) {
   std::string name = "standard input";
@@ -97,8 +95,8 @@ BatchSource::BatchSource(const std::string& input, const std::string& inputForma
       delimiter = SniffCsvDelimiter(head_->FirstLine());
     }
     delimiter_ = delimiter == 0 ? ',' : delimiter;
-    reader_.emplace(*source, jsonIn_ ? RecordStyle::kLines : RecordStyle::kCsv,
-                    blockBytes, delimiter_);
+    reader_.emplace(*source, jsonIn_ ? RecordStyle::kLines : RecordStyle::kCsv, blockBytes,
+                    delimiter_);
     firstPending_ = reader_->Next(first_);
   } catch (const InputError& error) {
     throw FailureError(error.what());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/batch_input.h"
+#include "cli/output_format.h"
 #include "cli/record_reader.h"
 
 namespace torve::cli {
@@ -22,8 +23,9 @@ class BatchSource {
   // fields, 0 to find it from the header line (SniffCsvDelimiter). Raises
   // FailureError for a file that cannot be opened or read and UsageError for
   // an empty CSV input or a bad header.
-  BatchSource(const std::string& input, const std::string& inputFormat, std::istream& standardIn,
-              char delimiter = 0, std::size_t blockBytes = RecordBlockReader::kBlockBytes);
+  BatchSource(const std::string& input, std::optional<OutputFormat> inputFormat,
+              std::istream& standardIn, char delimiter = 0,
+              std::size_t blockBytes = RecordBlockReader::kBlockBytes);
   BatchSource(const BatchSource&) = delete;
   BatchSource& operator=(const BatchSource&) = delete;
 

@@ -133,8 +133,7 @@ void CustomerSummaries::AppendCsv(std::string& out) const {
 
 void CustomerSummaries::AppendJsonLines(std::string& out) const {
   for (const Summary& summary : summaries_) {
-    nlohmann::json json;
-    json["schema_version"] = SCHEMA_VERSION;
+    nlohmann::json json = VersionedJson<nlohmann::json>();
     json["customer"] = summary.customer;
     json["rows"] = summary.rows;
     json["refused_rows"] = summary.refusedLines.size();

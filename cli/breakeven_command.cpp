@@ -24,7 +24,7 @@ namespace {
 struct BreakEvenOptions {
   BillOptions bill;
   std::vector<std::string> rates;
-  std::string format;
+  OutputFormat format = OutputFormat::kText;
   std::string output;
 };
 
@@ -88,7 +88,7 @@ int RunBreakEven(const BreakEvenOptions& options, CommandLine& commandLine) {
   const BillRequest request = ResolveBillRequest(options.bill);
   NoteAll(commandLine, request.notes);
   std::string bytes;
-  if (options.format == "json") {
+  if (options.format == OutputFormat::kJson) {
     bytes = DocumentText(BreakEvenDocument(request, options.rates, "--rates"));
   } else {
     const RatePairRequest pair = PairOf(options.rates, request.inputs.billingDemandKw, "--rates");
@@ -97,7 +97,7 @@ int RunBreakEven(const BreakEvenOptions& options, CommandLine& commandLine) {
     const std::vector<BreakEvenEnergy> breakEvens =
         FindBreakEvens(request.family.rates, request.inputs, request.settings, pair.first,
                        pair.second, method, &equalRanges);
-    bytes = options.format == "csv"
+    bytes = options.format == OutputFormat::kCsv
                 ? Csv(breakEvens)
                 : Text(request, pair, method, breakEvens, equalRanges);
   }
@@ -139,7 +139,8 @@ void AddBreakEvenCommand(CLI::App& torve, CommandLine& commandLine) {
   command->add_option("--rates", options->rates, "The two rates, as in --rates m,l")
       ->required()
       ->delimiter(',');
-  AddFormatOption(*command, options->format, {"text", "json", "csv"});
+  AddFormatOption(*command, options->format,
+                  {OutputFormat::kText, OutputFormat::kJson, OutputFormat::kCsv});
   AddOutputOption(*command, options->output);
   command->callback([options, &commandLine] {
     commandLine.Run("breakeven", [&] { return RunBreakEven(*options, commandLine); });

@@ -20,13 +20,11 @@ namespace torve::cli {
 namespace {
 
 constexpr const char* kSound = ": sound";
-constexpr const char* kTextFormat = "text";
-constexpr const char* kJsonFormat = "json";
 
 struct CheckOptions {
   std::string directoryArgument;
   std::string directoryOption;
-  std::string format;
+  OutputFormat format = OutputFormat::kText;
 };
 
 bool AllSound(const std::vector<FamilyCheck>& checks) {
@@ -92,7 +90,7 @@ int RunCheck(const CheckOptions& options, CommandLine& commandLine) {
     RequireListable(DosFileSystem(directory));
     throw FailureError(NoCataloguesMessage(directory));
   }
-  if (options.format == kJsonFormat) {
+  if (options.format == OutputFormat::kJson) {
     WriteCheckJson(checks, commandLine.out);
   } else {
     WriteCheckText(checks, commandLine.out);
@@ -112,7 +110,7 @@ void AddCheckCommand(CLI::App& torve, CommandLine& commandLine) {
   check->add_option("DIR", options->directoryArgument,
                     "Directory of the data files (default the current one)");
   check->add_option("--dir", options->directoryOption, "The same as DIR");
-  AddFormatOption(*check, options->format, {kTextFormat, kJsonFormat});
+  AddFormatOption(*check, options->format, {OutputFormat::kText, OutputFormat::kJson});
   check->callback([options, &commandLine] {
     commandLine.Run("check", [&] { return RunCheck(*options, commandLine); });
   });

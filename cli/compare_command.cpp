@@ -30,7 +30,7 @@ constexpr std::string_view kTotalPicture = NumberField(AMOUNT_PICTURE);
 
 struct CompareOptions {
   BillOptions bill;
-  std::string format;
+  OutputFormat format = OutputFormat::kText;
   std::string output;
   bool map = false;
 };
@@ -164,21 +164,21 @@ int RunCompare(const CompareOptions& options, CommandLine& commandLine) {
   NoteAll(commandLine, request.notes);
   std::string bytes;
   if (options.map) {
-    if (options.format == "json") {
+    if (options.format == OutputFormat::kJson) {
       bytes = DocumentText(CompareMapDocument(request));
     } else {
       const CheapestMap map = RequestMap(request);
-      bytes = options.format == "csv" ? MapCsv(map) : MapText(request, map);
+      bytes = options.format == OutputFormat::kCsv ? MapCsv(map) : MapText(request, map);
     }
     WriteOutput(options.output, bytes, commandLine.out);
     return EXIT_DONE;
   }
-  if (options.format == "json") {
+  if (options.format == OutputFormat::kJson) {
     WriteOutput(options.output, DocumentText(CompareDocument(request)), commandLine.out);
     return EXIT_DONE;
   }
   // The CSV list has no break-even energies.
-  const bool csv = options.format == "csv";
+  const bool csv = options.format == OutputFormat::kCsv;
   const RateComparison comparison =
       CompareRates(request.family.rates, request.inputs, request.settings, !csv);
   const std::vector<Choice> choices = EveryChoice(comparison);
@@ -210,7 +210,8 @@ void AddCompareCommand(CLI::App& torve, CommandLine& commandLine) {
   compare->footer(ExamplesFooter(
       {"torve compare --dir data --demand 250 --energy 90000", "torve compare --dir data --map"}));
   AddBillOptions(*compare, options->bill, {.rate = false, .method = false});
-  AddFormatOption(*compare, options->format, {"text", "json", "csv"});
+  AddFormatOption(*compare, options->format,
+                  {OutputFormat::kText, OutputFormat::kJson, OutputFormat::kCsv});
   AddOutputOption(*compare, options->output);
   compare->add_flag("--map", options->map,
                     "The cheapest rate and method over demand and hours use, instead of the list");

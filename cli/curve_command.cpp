@@ -23,7 +23,7 @@ constexpr std::string_view kCsvColumns =
 
 struct CurveOptions {
   BillOptions bill;
-  std::string format;
+  OutputFormat format = OutputFormat::kText;
   std::string output;
   PictureOptions picture;
 };
@@ -52,8 +52,7 @@ Json CurveJson(const BillRequest& request, const AverageCostCurve& curve) {
                       {"minimum_bill", point.minimumBill}});
   }
   const BillInputs& inputs = request.inputs;
-  Json json;
-  json["schema_version"] = SCHEMA_VERSION;
+  Json json = VersionedJson();
   json["family"] = request.familyName;
   json["demand_kw"] = curve.billingDemandKw;
   json["rate"] = inputs.selectedRate;
@@ -73,12 +72,16 @@ int RunCurve(const CurveOptions& options, CommandLine& commandLine) {
   } else {
     const AverageCostCurve curve =
         ComputeAverageCostCurve(request.family.rates, request.inputs, request.settings);
-    if (options.format == "csv") {
-      bytes = CurveCsv(curve);
-    } else if (options.format == "json") {
-      bytes = DocumentText(CurveJson(request, curve));
-    } else {
-      bytes = AverageCostTableText(curve);
+    switch (options.format) {
+      case OutputFormat::kCsv:
+        bytes = CurveCsv(curve);
+        break;
+      case OutputFormat::kJson:
+        bytes = DocumentText(CurveJson(request, curve));
+        break;
+      default:
+        bytes = AverageCostTableText(curve);
+        break;
     }
   }
   WriteOutput(options.output, bytes, commandLine.out);
@@ -99,7 +102,9 @@ void AddCurveCommand(CLI::App& torve, CommandLine& commandLine) {
   curve->footer(ExamplesFooter({"torve curve --dir data --demand 250",
                                 "torve curve --dir data --demand 250 --format svg -o curve.svg"}));
   AddBillOptions(*curve, options->bill);
-  AddFormatOption(*curve, options->format, {"table", "csv", "json", "svg", "png", "pdf"});
+  AddFormatOption(*curve, options->format,
+                  {OutputFormat::kTable, OutputFormat::kCsv, OutputFormat::kJson,
+                   OutputFormat::kSvg, OutputFormat::kPng, OutputFormat::kPdf});
   AddPictureOptions(*curve, options->picture);
   AddOutputOption(*curve, options->output);
   curve->callback([options, &commandLine] {

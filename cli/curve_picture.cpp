@@ -29,9 +29,9 @@ void AddPictureOptions(CLI::App& command, PictureOptions& options) {
       ->check(CLI::Range(1, kLargestSide));
 }
 
-std::optional<std::string> CurvePicture(const BillRequest& request, const std::string& format,
+std::optional<std::string> CurvePicture(const BillRequest& request, OutputFormat format,
                                         const PictureOptions& options) {
-  const std::optional<PictureFormat> picture = PictureFormatNamed(format);
+  const std::optional<PictureFormat> picture = PictureFormatNamed(FormatName(format));
   if (!picture) return std::nullopt;
   const ChartModel model = ChartOfInputs(request.family.rates, request.inputs, request.settings,
                                          WorkingState{}.rateNames, ChartQuantity::kAverageCost);

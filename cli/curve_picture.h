@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/bill_request.h"
+#include "cli/output_format.h"
 
 namespace CLI {
 class App;
@@ -21,7 +22,7 @@ void AddPictureOptions(CLI::App& command, PictureOptions& options);
 
 // The chart of the request's customer as a picture file, or nothing when the
 // format is no picture format.
-std::optional<std::string> CurvePicture(const BillRequest& request, const std::string& format,
+std::optional<std::string> CurvePicture(const BillRequest& request, OutputFormat format,
                                         const PictureOptions& options);
 
 }  // namespace torve::cli

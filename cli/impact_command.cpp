@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <thread>
 
@@ -33,8 +34,8 @@ struct ImpactOptions {
   BillOptions bill;
   std::string proposedDir;
   std::string input = BatchSource::kStandardInput;
-  std::string inputFormat;
-  std::string format;
+  std::optional<OutputFormat> inputFormat;
+  OutputFormat format = OutputFormat::kText;
   PictureOptions picture;
   std::string output;
   std::string customersFile;
@@ -130,12 +131,18 @@ class ImpactRun {
     if (std::optional<std::string> picture =
             ImpactPicture(current_, report, options_.format, options_.picture)) {
       bytes = std::move(*picture);
-    } else if (options_.format == "json") {
-      bytes = DocumentText(ImpactJson(current_, report));
-    } else if (options_.format == "csv") {
-      bytes = ImpactCsv(report);
     } else {
-      bytes = ImpactText(current_, report);
+      switch (options_.format) {
+        case OutputFormat::kJson:
+          bytes = DocumentText(ImpactJson(current_, report));
+          break;
+        case OutputFormat::kCsv:
+          bytes = ImpactCsv(report);
+          break;
+        default:
+          bytes = ImpactText(current_, report);
+          break;
+      }
     }
     WriteOutput(options_.output, bytes, commandLine.out);
     return refused > 0 ? EXIT_SOME_ROWS_REFUSED : EXIT_DONE;
@@ -311,11 +318,12 @@ void AddImpactCommand(CLI::App& torve, CommandLine& commandLine) {
   impact->add_option("--proposed", options->proposedDir, "Directory of the proposed family's files")
       ->required();
   AddBillOptions(*impact, options->bill, BillOptionSet{false, false, false});
-  impact
-      ->add_option("--input-format", options->inputFormat,
-                   "Input format (default jsonl for a FILE ending in .jsonl or .ndjson, else csv)")
-      ->check(CLI::IsMember({"csv", "jsonl"}));
-  AddFormatOption(*impact, options->format, {"text", "json", "csv", "svg", "png", "pdf"});
+  AddFormatOption(*impact, "--input-format", options->inputFormat,
+                  {OutputFormat::kCsv, OutputFormat::kJsonLines},
+                  "Input format (default jsonl for a FILE ending in .jsonl or .ndjson, else csv)");
+  AddFormatOption(*impact, options->format,
+                  {OutputFormat::kText, OutputFormat::kJson, OutputFormat::kCsv, OutputFormat::kSvg,
+                   OutputFormat::kPng, OutputFormat::kPdf});
   AddPictureOptions(*impact, options->picture);
   AddOutputOption(*impact, options->output);
   impact->add_flag("--best", options->best,

@@ -46,7 +46,7 @@ struct MeterCommandOptions {
   bool billRows = false;
   bool compare = false;
   bool summary = false;
-  std::string format;
+  OutputFormat format = OutputFormat::kCsv;
   std::string output;
   int jobs = 1;
 };
@@ -239,7 +239,7 @@ void AddMeterCommand(CLI::App& torve, CommandLine& commandLine) {
                                            "One row per meter, as torve batch --summary");
   bill->excludes(compare)->excludes(summary);
   compare->excludes(summary);
-  AddFormatOption(*command, options->format, {BATCH_CSV_FORMAT, BATCH_JSON_LINES_FORMAT});
+  AddFormatOption(*command, options->format, {OutputFormat::kCsv, OutputFormat::kJsonLines});
   AddOutputOption(*command, options->output);
   command
       ->add_option("-j,--jobs", options->jobs,

@@ -15,7 +15,7 @@ namespace {
 
 struct QuoteOptions {
   BillOptions bill;
-  std::string format;
+  OutputFormat format = OutputFormat::kText;
   std::string output;
   PdfOptions pdf;
 };
@@ -26,14 +26,19 @@ int RunQuote(const QuoteOptions& options, CommandLine& commandLine) {
   NoteAll(commandLine, request.notes);
   const QuotedBill quote = QuoteBill(request);
   std::string bytes;
-  if (options.format == "pdf") {
-    bytes = QuotePdf(request, options.pdf);
-  } else if (options.format == "json") {
-    bytes = DocumentText(QuoteJson(request, quote));
-  } else if (options.format == "csv") {
-    bytes = QuoteCsvHeader() + QuoteCsvRow(request, quote);
-  } else {
-    bytes = QuoteText(request, quote);
+  switch (options.format) {
+    case OutputFormat::kPdf:
+      bytes = QuotePdf(request, options.pdf);
+      break;
+    case OutputFormat::kJson:
+      bytes = DocumentText(QuoteJson(request, quote));
+      break;
+    case OutputFormat::kCsv:
+      bytes = QuoteCsvHeader() + QuoteCsvRow(request, quote);
+      break;
+    default:
+      bytes = QuoteText(request, quote);
+      break;
   }
   WriteOutput(options.output, bytes, commandLine.out);
   return EXIT_DONE;
@@ -48,7 +53,9 @@ void AddQuoteCommand(CLI::App& torve, CommandLine& commandLine) {
       {"torve quote --dir data --demand 100 --energy 50000",
        "torve quote --dir data --demand 100 --energy 50000 --format pdf -o quote.pdf"}));
   AddBillOptions(*quote, options->bill);
-  AddFormatOption(*quote, options->format, {"text", "json", "csv", "pdf"});
+  AddFormatOption(
+      *quote, options->format,
+      {OutputFormat::kText, OutputFormat::kJson, OutputFormat::kCsv, OutputFormat::kPdf});
   AddPdfOptions(*quote, options->pdf);
   AddOutputOption(*quote, options->output);
   quote->callback([options, &commandLine] {

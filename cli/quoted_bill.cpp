@@ -121,8 +121,7 @@ Json RequestJson(const BillRequest& request) {
 }
 
 Json InputsJson(const std::string& familyName, const BillInputs& inputs) {
-  Json json;
-  json["schema_version"] = SCHEMA_VERSION;
+  Json json = VersionedJson();
   json["family"] = familyName;
   json["customer"] = inputs.customerName;
   json["demand_kw"] = inputs.billingDemandKw;

@@ -18,6 +18,16 @@ using Json = nlohmann::ordered_json;
 // JSON documents of every subcommand carry this.
 inline constexpr int SCHEMA_VERSION = 1;
 
+// An object holding the schema version, the first member of every JSON
+// document and JSON Lines row (JsonType: Json, or nlohmann::json for rows whose
+// keys are sorted).
+template <typename JsonType = Json>
+JsonType VersionedJson() {
+  JsonType json;
+  json["schema_version"] = SCHEMA_VERSION;
+  return json;
+}
+
 // The decimals the worksheet shows: the cents of money, tenths of a cent of
 // the average cost, tenths of an hour of the hours use, tenths of a percent
 // of the load factor.

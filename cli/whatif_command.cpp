@@ -16,7 +16,7 @@ namespace {
 
 struct WhatIfOptions {
   BillOptions bill;
-  std::string format;
+  OutputFormat format = OutputFormat::kText;
   std::string output;
   std::int32_t stepKw = 0;
   std::optional<double> capacitorCost;
@@ -30,12 +30,18 @@ int RunWhatIf(const WhatIfOptions& options, CommandLine& commandLine) {
   if (std::optional<std::string> picture =
           ShavingPicture(request, report, options.format, options.picture)) {
     bytes = std::move(*picture);
-  } else if (options.format == "json") {
-    bytes = DocumentText(WhatIfJson(request, report));
-  } else if (options.format == "csv") {
-    bytes = WhatIfCsv(request, report);
   } else {
-    bytes = WhatIfText(request, report);
+    switch (options.format) {
+      case OutputFormat::kJson:
+        bytes = DocumentText(WhatIfJson(request, report));
+        break;
+      case OutputFormat::kCsv:
+        bytes = WhatIfCsv(request, report);
+        break;
+      default:
+        bytes = WhatIfText(request, report);
+        break;
+    }
   }
   WriteOutput(options.output, bytes, commandLine.out);
   return EXIT_DONE;
@@ -53,7 +59,9 @@ void AddWhatIfCommand(CLI::App& torve, CommandLine& commandLine) {
       ExamplesFooter({"torve whatif --dir data --demand 100 --energy 30000",
                       "torve whatif --dir data --demand 600 --energy 200000 --step 50"}));
   AddBillOptions(*whatif, options->bill);
-  AddFormatOption(*whatif, options->format, {"text", "json", "csv", "svg", "png", "pdf"});
+  AddFormatOption(*whatif, options->format,
+                  {OutputFormat::kText, OutputFormat::kJson, OutputFormat::kCsv, OutputFormat::kSvg,
+                   OutputFormat::kPng, OutputFormat::kPdf});
   AddPictureOptions(*whatif, options->picture);
   whatif
       ->add_option("--step", options->stepKw,

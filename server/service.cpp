@@ -175,7 +175,8 @@ class Handlers {
     const RequestOptions options = TakeRequestOptions(BodyObject(request), OptionSet::kCurve);
     const cli::BillRequest bill = Resolve(options);
     if (format == "json") return JsonAnswer(cli::CurveDocument(bill));
-    std::optional<std::string> picture = cli::CurvePicture(bill, format, options.picture);
+    std::optional<std::string> picture =
+        cli::CurvePicture(bill, *cli::FormatNamed(format), options.picture);
     return {http::status::ok, format == "svg" ? MEDIA_SVG : MEDIA_PNG, std::move(*picture)};
   }
 
