@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/bill_arithmetic.h"
 #include "screen/picture_format.h"
 #include "state/constants.h"
 #include "ui/colour_roles.h"
@@ -35,7 +36,7 @@ void ShowAverageCost(Program& program) {
 }
 
 bool AverageCostShown(const Program& program) {
-  return !MinimumBillOn(program.state) || program.inputs.selectedRate == RATE_HLF;
+  return AverageCostShownFor(MinimumBillOn(program.state), program.inputs.selectedRate == RATE_HLF);
 }
 
 }  // namespace torve

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/bill_arithmetic.h"
+
 namespace torve {
 
 namespace {
@@ -125,7 +127,7 @@ std::optional<double> ChartValue(ChartQuantity quantity, double payableTotal,
                                  std::int32_t energyKwh) {
   if (quantity == ChartQuantity::kTotalBill) return payableTotal;
   if (energyKwh == 0) return std::nullopt;
-  const double cents = payableTotal / energyKwh * 100;
+  const double cents = PaidCentsPerKwh(payableTotal, energyKwh);
   return std::isfinite(cents) ? std::optional<double>(cents) : std::nullopt;
 }
 

@@ -23,6 +23,7 @@
 #include "cli/subcommands.h"
 #include "compare/bill_curve.h"
 #include "engine/rate_method.h"
+#include "screen/shown_number.h"
 
 namespace torve::cli {
 

@@ -24,6 +24,7 @@
 #include "platform/dos_files.h"
 #include "platform/runtime_error.h"
 #include "rates/family_check.h"
+#include "screen/shown_number.h"
 #include "ui/worksheet_layout.h"
 
 namespace torve::cli {

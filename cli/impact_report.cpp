@@ -5,6 +5,7 @@
 #include "cli/csv_writer.h"
 #include "compare/comparison_text.h"
 #include "engine/rate_method.h"
+#include "screen/money_text.h"
 #include "screen/shown_number.h"
 
 namespace torve::cli {

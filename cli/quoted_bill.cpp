@@ -103,15 +103,6 @@ Json MoneyJson(double dollars) {
   return ShownJson(dollars, MONEY_DECIMALS);
 }
 
-std::string CentsText(std::int64_t cents) {
-  const bool negative = cents < 0;
-  const std::uint64_t magnitude =
-      negative ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-  std::string fraction = std::to_string(magnitude % 100);
-  if (fraction.size() < 2) fraction.insert(0, 1, '0');
-  return (negative ? "-" : "") + std::to_string(magnitude / 100) + "." + fraction;
-}
-
 double CentsNumber(std::int64_t cents) {
   return std::stod(CentsText(cents));
 }

@@ -8,6 +8,7 @@
 #include "billing/bill_lines.h"
 #include "cli/bill_request.h"
 #include "cli/csv_writer.h"
+#include "screen/money_text.h"
 #include "state/bill_result.h"
 
 namespace torve::cli {
@@ -55,9 +56,7 @@ QuotedBill QuotedBillOf(const RateData& rates, const BillInputs& inputs,
 Json MoneyJson(double dollars);
 // A number with the decimals a picture shows.
 Json ShownJson(double value, int decimals);
-// Whole cents as money, exactly: 123456 -> "1234.56", and as the number a
-// JSON document writes with those digits.
-std::string CentsText(std::int64_t cents);
+// Whole cents as the number a JSON document writes with CentsText's digits.
 double CentsNumber(std::int64_t cents);
 
 // A JSON object with the schema version, the family and the request's inputs.

@@ -8,6 +8,7 @@
 #include "compare/comparison_text.h"
 #include "engine/bill_engine.h"
 #include "engine/rate_method.h"
+#include "screen/money_text.h"
 #include "screen/shown_number.h"
 #include "state/working_state.h"
 #include "ui/worksheet_layout.h"

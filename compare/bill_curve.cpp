@@ -2,26 +2,14 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 #include "engine/bill_engine.h"
-#include "screen/number_text.h"
-#include "screen/rounded_digits.h"
 #include "state/bill_result.h"
 #include "state/constants.h"
 
 namespace torve {
 
 namespace {
-
-// Digits that a count of cents in 64 bits always holds.
-constexpr std::int64_t kMostCentDigits = 18;
-
-// Below this many cents a double and its 16-digit text lie within a
-// hundred-thousandth of a cent of each other.
-constexpr double kQuickCentsLimit = 1e11;
-
-constexpr double kHalfCentMargin = 1e-3;
 
 // The energy pieces of the standard method, in the order they fill: steps 1
 // to 4 of hours-use block 1, then blocks 2 to 4. The last piece holding energy
@@ -49,32 +37,6 @@ std::int32_t HoursInMonthFormula(const BillResult& bill) {
 }
 
 }  // namespace
-
-std::int64_t ShownCents(double dollars) {
-  // The shown text has 16 significant digits, so it rounds as the value itself
-  // does unless the value lies next to a half cent; only then is it written.
-  const double magnitude = std::abs(dollars) * 100;
-  if (magnitude < kQuickCentsLimit) {
-    const double whole = std::floor(magnitude);
-    if (std::abs(magnitude - whole - 0.5) > kHalfCentMargin) {
-      const auto rounded = static_cast<std::int64_t>(magnitude - whole < 0.5 ? whole : whole + 1);
-      return dollars < 0 ? -rounded : rounded;
-    }
-  }
-  const RoundedDigits digits(NumberText(dollars), 2);
-  const std::int64_t integerDigits = digits.IntegerDigitCount();
-  if (integerDigits + 2 > kMostCentDigits) {
-    const double limit = static_cast<double>(std::numeric_limits<std::int64_t>::max());
-    return digits.negative() ? -static_cast<std::int64_t>(limit) : static_cast<std::int64_t>(limit);
-  }
-  std::int64_t cents = 0;
-  for (std::int64_t index = integerDigits - 1; index >= 0; --index) {
-    cents = cents * 10 + (digits.IntegerDigit(index) - '0');
-  }
-  cents = cents * 10 + (digits.FractionDigit(0) - '0');
-  cents = cents * 10 + (digits.FractionDigit(1) - '0');
-  return digits.negative() ? -cents : cents;
-}
 
 BillCurve PayableCurve(const RateData& rates, const BillInputs& inputs,
                        const ProgramSettings& settings, std::int16_t rate, std::int16_t method) {

@@ -12,6 +12,7 @@
 #include "engine/bill_engine.h"
 #include "engine/rate_eligibility.h"
 #include "engine/rate_method.h"
+#include "screen/shown_number.h"
 #include "state/constants.h"
 
 namespace torve {

@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::string_view kKwhPicture = "##############,";
 constexpr std::string_view kHoursPicture = "##########.#";
-constexpr std::string_view kDollarsPicture = "################,.##";
 
 std::string WithoutLeadingBlanks(std::string text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -25,13 +24,6 @@ std::string KwhText(std::int32_t kwh) {
 
 std::string HoursText(double hours) {
   return WithoutLeadingBlanks(FormatWithPicture(kHoursPicture, hours));
-}
-
-std::string DollarsText(std::int64_t cents) {
-  const std::int64_t magnitude = cents < 0 ? -cents : cents;
-  const std::string amount = WithoutLeadingBlanks(
-      FormatWithPicture(kDollarsPicture, static_cast<double>(magnitude) / 100));
-  return (cents < 0 ? "-$" : "$") + amount;
 }
 
 }  // namespace torve

@@ -2,6 +2,7 @@
 
 #include "compare/bill_curve.h"
 #include "engine/bill_engine.h"
+#include "screen/shown_number.h"
 #include "state/constants.h"
 
 namespace torve {

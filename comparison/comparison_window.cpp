@@ -15,6 +15,7 @@
 #include "engine/rate_method.h"
 #include "help/more_keys_help.h"
 #include "platform/keyboard.h"
+#include "screen/money_text.h"
 #include "state/bill_result.h"
 #include "state/constants.h"
 #include "state/key_codes.h"

@@ -31,9 +31,18 @@ inline long double Floor(long double x) {
 // The helpers below are inline: a bill calls them a dozen times, and a batch
 // prices millions of bills.
 
-// floor(amount x 100 + 0.5) / 100: to the cent, halves up, floor also below 0.
+// floor(cents + 0.5) / 100: an amount already counted in cents to the whole
+// cent, halves up, floor also below 0, in dollars, kept in long double. For
+// the charges whose formula scales by 100 before the price (demand x 100 x
+// price rounds differently from demand x price x 100) and for sums that go on
+// in long double (a double in between would move their last bits).
+inline long double DollarsOfCentsHalfUp(long double cents) {
+  return Floor(cents + 0.5L) / 100;
+}
+
+// The same of an amount in dollars: floor(amount x 100 + 0.5) / 100.
 inline double RoundToCent(long double amount) {
-  return static_cast<double>(Floor(amount * 100 + 0.5L) / 100);
+  return static_cast<double>(DollarsOfCentsHalfUp(amount * 100));
 }
 
 // floor(percent x subtotal) / 100: the adjustment is cut down to the cent.
@@ -52,6 +61,20 @@ inline double AverageCostCents(double subtotal, std::int32_t energyKwh) {
   if (energyKwh == 0) return 0;
   const long double perKwh = 1000.0L / energyKwh * subtotal;
   return static_cast<double>(Floor(perKwh + 0.5L) / 10);
+}
+
+// Cents per kWh of the payable total, unrounded: what the pictures draw and
+// print (the PDF's picture and the chart's scale do their own rounding).
+// AverageCostCents is the worksheet's figure (of the subtotal, to a tenth);
+// TotalBillCentsPerKwh the table's (of the total bill, cut to two decimals).
+inline double PaidCentsPerKwh(double payableTotal, std::int32_t energyKwh) {
+  return payableTotal / energyKwh * 100;
+}
+
+// Whether the average cost stands beside a bill: always on HLF, whose own
+// minimum is part of its bill; on the others, unless the minimum bill applies.
+inline bool AverageCostShownFor(bool minimumBill, bool hoursInMonthRate) {
+  return hoursInMonthRate || !minimumBill;
 }
 
 // Rate adjustment, sales tax, total and average cost of a method's subtotal.

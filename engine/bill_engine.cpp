@@ -41,11 +41,10 @@ void SetShownBill(BillResult& bill, bool hoursInMonthRate) {
   if (hoursInMonthRate) {
     // The load-factor minimum is part of the HLF bill itself.
     bill.payableTotal = bill.totalBill;
-    bill.averageCostShown = true;
   } else {
     bill.payableTotal = bill.minimumBill ? bill.minBillTotal : bill.totalBill;
-    bill.averageCostShown = !bill.minimumBill;
   }
+  bill.averageCostShown = AverageCostShownFor(bill.minimumBill, hoursInMonthRate);
 }
 
 BillResult ComputeNormalisedBill(const RateData& rates, const BillInputs& inputs,

@@ -24,10 +24,8 @@ void ComputeCommonCharges(const RateData& rates, const BillInputs& inputs, doubl
   bill.minBillDemandKw = demandOverAllowance < 0 ? 0 : demandOverAllowance;
   bill.minBillDemandCharge = static_cast<double>(
       static_cast<long double>(rates.minBillDemandPrice[r]) * bill.minBillDemandKw);
-  const long double demandAndReactive =
-      Floor((static_cast<long double>(bill.minBillDemandCharge) + bill.excessReactiveCharge) * 100 +
-            0.5L) /
-      100;
+  const long double demandAndReactive = DollarsOfCentsHalfUp(
+      (static_cast<long double>(bill.minBillDemandCharge) + bill.excessReactiveCharge) * 100);
   bill.minBillSubtotal = static_cast<double>(demandAndReactive + bill.fuelCost +
                                              rates.Cell(inputs.selectedRate, 1, 1, 1));
   bill.minBillRateAdjAmount = RateAdjustment(rates.rateAdjPercent, bill.minBillSubtotal);

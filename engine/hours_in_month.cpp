@@ -30,7 +30,7 @@ void ComputeHoursInMonthBill(const RateData& rates, const BillInputs& inputs, do
   const std::int32_t demand = inputs.billingDemandKw;
 
   bill.hlfDemandCharge = static_cast<double>(
-      Floor(static_cast<long double>(demand) * 100 * rates.hlfDemandPrice + 0.5L) / 100);
+      DollarsOfCentsHalfUp(static_cast<long double>(demand) * 100 * rates.hlfDemandPrice));
   // Formed in 64 bits: demand x hours can pass the 32-bit range for large demands.
   const std::int64_t demandHours = static_cast<std::int64_t>(inputs.hoursInMonth) * demand;
   bill.loadFactorPercent = static_cast<double>(static_cast<long double>(inputs.energyKwh) /
@@ -40,9 +40,8 @@ void ComputeHoursInMonthBill(const RateData& rates, const BillInputs& inputs, do
       bill.minimumBill
           ? WholeKwh(static_cast<long double>(demand) * inputs.hoursInMonth * MIN_LOAD_FACTOR)
           : inputs.energyKwh;
-  bill.hlfEnergyCharge = static_cast<double>(
-      Floor(static_cast<long double>(bill.billedEnergyKwh) * 100 * rates.hlfEnergyPrice + 0.5L) /
-      100);
+  bill.hlfEnergyCharge = static_cast<double>(DollarsOfCentsHalfUp(
+      static_cast<long double>(bill.billedEnergyKwh) * 100 * rates.hlfEnergyPrice));
   bill.excessReactiveCharge = static_cast<double>(
       static_cast<long double>(inputs.excessReactiveRkva) * rates.excessReactivePrice[RATE_HLF]);
   bill.fuelCost = RoundToCent(static_cast<long double>(inputs.energyKwh) * fcrRate);

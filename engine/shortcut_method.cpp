@@ -60,7 +60,7 @@ void ComputeShortcutBill(const RateData& rates, const BillInputs& inputs, BillRe
   const long double parts = static_cast<long double>(bill.correctionFactor) +
                             bill.shortcutDemandCharge + bill.shortcutEnergyCharge +
                             bill.excessReactiveCharge;
-  const long double subtotal = Floor(parts * 100 + 0.5L) / 100 + bill.fuelCost;
+  const long double subtotal = DollarsOfCentsHalfUp(parts * 100) + bill.fuelCost;
 
   FinishBill(bill, static_cast<double>(subtotal), rates.rateAdjPercent, inputs.taxPercent,
              inputs.energyKwh);

@@ -12,12 +12,14 @@
 #include "billing/bill_lines.h"
 #include "billing/report_heading.h"
 #include "chart/chart_of_inputs.h"
+#include "engine/bill_arithmetic.h"
 #include "engine/bill_engine.h"
 #include "engine/rate_eligibility.h"
 #include "pictures/cairo_handles.h"
 #include "pictures/chart_painter.h"
 #include "platform/ascii_text.h"
 #include "platform/cp437.h"
+#include "screen/money_text.h"
 #include "screen/picture_format.h"
 #include "state/constants.h"
 
@@ -50,7 +52,6 @@ constexpr std::string_view kTotalBillText = "Total Bill";
 constexpr std::string_view kMinimumBillText = "The minimum bill applies.";
 constexpr std::string_view kNoAverageCost = "-.-";
 
-constexpr std::string_view kMoneyPicture = "###,###,###,###.##";
 constexpr std::string_view kWholePicture = "###,###,###,###";
 constexpr std::string_view kCentsPicture = "#####.#";
 
@@ -58,9 +59,6 @@ std::string Trimmed(const std::string& text) {
   return std::string(WithoutOuterBlanks(text));
 }
 
-std::string Money(double dollars) {
-  return Trimmed(FormatWithPicture(kMoneyPicture, dollars));
-}
 std::string Whole(double value) {
   return Trimmed(FormatWithPicture(kWholePicture, value));
 }
@@ -263,7 +261,7 @@ void ItemisedBill(Typesetter& page, const RateData& rates, const ReportSubject& 
   for (const BillLine& line : lines) {
     const bool afterSubtotal = line.label == "Rate Adjustment" || line.label == "Sales Tax";
     if (afterSubtotal && !subtotalShown) {
-      table.Add(std::string(kSubTotalText), {"", "", Money(PanelSubtotal(panel, bill))});
+      table.Add(std::string(kSubTotalText), {"", "", AmountText(PanelSubtotal(panel, bill))});
       subtotalShown = true;
     }
     std::string label = Cp437ToUtf8(line.label);
@@ -281,10 +279,11 @@ void ItemisedBill(Typesetter& page, const RateData& rates, const ReportSubject& 
       price = "x " + Price(line.price, line.priceDecimals) + " " + std::string(line.priceUnit);
     }
     const bool takenOff = line.label == "Rate Adjustment";
-    table.Add(std::move(label), {std::move(quantity), std::move(price),
-                                 takenOff ? "(" + Money(line.amount) + ")" : Money(line.amount)});
+    table.Add(std::move(label),
+              {std::move(quantity), std::move(price),
+               takenOff ? "(" + AmountText(line.amount) + ")" : AmountText(line.amount)});
   }
-  table.Add(std::string(kTotalBillText), {"", "", "$" + Money(bill.payableTotal)}, true);
+  table.Add(std::string(kTotalBillText), {"", "", "$" + AmountText(bill.payableTotal)}, true);
   table.Show(page);
   if (bill.minimumBill) page.Line(kMinimumBillText);
 }
@@ -302,13 +301,14 @@ void Comparison(Typesetter& page, const RateData& rates, const ReportSubject& su
     BillInputs inputs = subject.inputs;
     inputs.selectedRate = rate;
     const BillResult bill = ComputeBill(rates, inputs, subject.settings);
-    std::string average = inputs.energyKwh > 0 ? Cents(bill.payableTotal / inputs.energyKwh * 100)
-                                               : std::string(kNoAverageCost);
+    std::string average = inputs.energyKwh > 0
+                              ? Cents(PaidCentsPerKwh(bill.payableTotal, inputs.energyKwh))
+                              : std::string(kNoAverageCost);
     const auto index = static_cast<std::size_t>(rate);
     std::string name =
         index < subject.rateNames.size() ? Cp437ToUtf8(subject.rateNames[index]) : "";
     if (rate == subject.inputs.selectedRate) name += " (chosen)";
-    table.Add(std::move(name), {"$" + Money(bill.payableTotal), std::move(average)});
+    table.Add(std::move(name), {"$" + AmountText(bill.payableTotal), std::move(average)});
   }
   table.Show(page);
   page.Rule();

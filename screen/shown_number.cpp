@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "screen/number_text.h"
 #include "screen/rounded_digits.h"
@@ -178,18 +179,50 @@ char* WriteUnits(char* at, std::uint64_t units, int decimals) {
   return end;
 }
 
+// The magnitude's units of the last decimal shown, by the cheapest way that
+// holds for it; false where only the digits can tell.
+bool ShownUnitsOf(double value, int decimals, std::uint64_t& units) {
+  if (!std::isfinite(value) || decimals < 0 || decimals > kMostKeptDigits) return false;
+  if (value == 0) {
+    units = 0;
+    return true;
+  }
+  const double magnitude = std::fabs(value);
+  return ShownUnitsOfWholeUnits(magnitude, decimals, units) ||
+         ShownUnitsOfHalfUnit(magnitude, decimals, units) ||
+         ShownUnitsAwayFromHalf(magnitude, decimals, units) ||
+         ShownUnitsFromShortest(magnitude, decimals, units) ||
+         ShownUnits(magnitude, decimals, units);
+}
+
 }  // namespace
+
+std::int64_t ShownCents(double dollars) {
+  constexpr int kCentDecimals = 2;
+  constexpr auto kMostCents = static_cast<std::uint64_t>(kPowersOfTen[kMostKeptDigits]);
+  std::uint64_t units = 0;
+  if (ShownUnitsOf(dollars, kCentDecimals, units) && units < kMostCents) {
+    const auto cents = static_cast<std::int64_t>(units);
+    return std::signbit(dollars) ? -cents : cents;
+  }
+  const RoundedDigits digits(NumberText(dollars), kCentDecimals);
+  const std::int64_t integerDigits = digits.IntegerDigitCount();
+  if (integerDigits + kCentDecimals > kMostKeptDigits) {
+    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max();
+    return digits.negative() ? -kLimit : kLimit;
+  }
+  std::int64_t cents = 0;
+  for (std::int64_t index = integerDigits - 1; index >= 0; --index) {
+    cents = cents * 10 + (digits.IntegerDigit(index) - '0');
+  }
+  cents = cents * 10 + (digits.FractionDigit(0) - '0');
+  cents = cents * 10 + (digits.FractionDigit(1) - '0');
+  return digits.negative() ? -cents : cents;
+}
 
 char* WriteShownNumber(char* at, double value, int decimals) {
   std::uint64_t units = 0;
-  if (!std::isfinite(value) || decimals < 0 || decimals > kMostKeptDigits ||
-      (value != 0 && !ShownUnitsOfWholeUnits(std::fabs(value), decimals, units) &&
-       !ShownUnitsOfHalfUnit(std::fabs(value), decimals, units) &&
-       !ShownUnitsAwayFromHalf(std::fabs(value), decimals, units) &&
-       !ShownUnitsFromShortest(std::fabs(value), decimals, units) &&
-       !ShownUnits(std::fabs(value), decimals, units))) {
-    return nullptr;
-  }
+  if (!ShownUnitsOf(value, decimals, units)) return nullptr;
   if (std::signbit(value) && units != 0) *at++ = '-';
   return WriteUnits(at, units, decimals);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace torve {
@@ -21,6 +22,11 @@ void AppendShownNumber(std::string& out, double value, int decimals);
 // writes (not finite, or too many digits before the rounding place).
 inline constexpr std::size_t SHOWN_NUMBER_ROOM = 48;
 char* WriteShownNumber(char* at, double value, int decimals);
+
+// The whole cents of a dollar amount as these texts show it with 2 decimals
+// (what comparisons, totals and savings count in); past 18 digits the
+// largest count of that sign.
+std::int64_t ShownCents(double dollars);
 
 // The same, by way of the value's 16-digit text, for every value.
 std::string ShownNumberTextByDigits(double value, int decimals);

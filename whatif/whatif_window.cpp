@@ -8,6 +8,7 @@
 #include "compare/comparison_text.h"
 #include "help/more_keys_help.h"
 #include "platform/keyboard.h"
+#include "screen/money_text.h"
 #include "state/key_codes.h"
 #include "ui/colour_roles.h"
 #include "ui/framed_window.h"

@@ -62,5 +62,32 @@ TEST(ShownNumberTest, QuickWayMatchesTheDigits) {
             ShownNumberTextByDigits(std::numeric_limits<double>::infinity(), 2));
 }
 
+// The cents counted are the cents the 2-decimal text shows, near half cents too.
+TEST(ShownNumberTest, ShownCentsAreTheCentsOfTheText) {
+  std::mt19937_64 random(22);
+  std::uniform_real_distribution<double> exponent(-4, 15);
+  for (int i = 0; i < 200000; ++i) {
+    const double magnitude = std::pow(10.0, exponent(random));
+    const double value = i % 3 == 0   ? std::floor(magnitude * 100) / 100 + 0.005
+                         : i % 3 == 1 ? std::round(magnitude * 100) / 100
+                                      : magnitude;
+    const double signedValue = (i % 5 == 0) ? -value : value;
+    const std::int64_t cents = ShownCents(signedValue);
+    const std::uint64_t size = cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : cents;
+    std::string text = (cents < 0 ? "-" : "") + std::to_string(size / 100) + "." +
+                       std::to_string(size % 100 / 10) + std::to_string(size % 10);
+    ASSERT_EQ(text, ShownNumberTextByDigits(signedValue, 2)) << signedValue;
+  }
+  const struct {
+    double dollars;
+    std::int64_t cents;
+  } edges[] = {{-0.0, 0},
+               {-0.004, 0},
+               {1e16, std::numeric_limits<std::int64_t>::max()},
+               {-1e17, -std::numeric_limits<std::int64_t>::max()},
+               {9999999999999.999, 1000000000000000}};
+  for (const auto& edge : edges) EXPECT_EQ(ShownCents(edge.dollars), edge.cents) << edge.dollars;
+}
+
 }  // namespace
 }  // namespace torve
