@@ -51,43 +51,76 @@ enum class Element {
   kDstEndRule,
 };
 
+// Names arrive from the parser as "namespace-URI|local-name"; no local name holds '|'.
+constexpr char kNamespaceSeparator = '|';
+constexpr std::string_view kAtomNamespace = "http://www.w3.org/2005/Atom";
+constexpr std::string_view kEspiNamespace = "http://naesb.org/espi";
+
 struct ElementName {
   std::string_view name;
   Element element;
+  bool atom;  // else ESPI
 };
+// The readings' elements first: they are most of a feed.
 constexpr ElementName kElements[] = {
-    {"IntervalReading", Element::kIntervalReading},
-    {"timePeriod", Element::kTimePeriod},
-    {"duration", Element::kDuration},
-    {"start", Element::kStart},
-    {"value", Element::kValue},
-    {"entry", Element::kEntry},
-    {"link", Element::kLink},
-    {"title", Element::kTitle},
-    {"UsagePoint", Element::kUsagePoint},
-    {"MeterReading", Element::kMeterReading},
-    {"ReadingType", Element::kReadingType},
-    {"IntervalBlock", Element::kIntervalBlock},
-    {"LocalTimeParameters", Element::kLocalTimeParameters},
-    {"uom", Element::kUom},
-    {"powerOfTenMultiplier", Element::kPowerOfTen},
-    {"intervalLength", Element::kIntervalLength},
-    {"flowDirection", Element::kFlowDirection},
-    {"accumulationBehaviour", Element::kAccumulation},
-    {"tzOffset", Element::kTzOffset},
-    {"dstOffset", Element::kDstOffset},
-    {"dstStartRule", Element::kDstStartRule},
-    {"dstEndRule", Element::kDstEndRule},
+    {"IntervalReading", Element::kIntervalReading, false},
+    {"timePeriod", Element::kTimePeriod, false},
+    {"duration", Element::kDuration, false},
+    {"start", Element::kStart, false},
+    {"value", Element::kValue, false},
+    {"entry", Element::kEntry, true},
+    {"link", Element::kLink, true},
+    {"title", Element::kTitle, true},
+    {"UsagePoint", Element::kUsagePoint, false},
+    {"MeterReading", Element::kMeterReading, false},
+    {"ReadingType", Element::kReadingType, false},
+    {"IntervalBlock", Element::kIntervalBlock, false},
+    {"LocalTimeParameters", Element::kLocalTimeParameters, false},
+    {"uom", Element::kUom, false},
+    {"powerOfTenMultiplier", Element::kPowerOfTen, false},
+    {"intervalLength", Element::kIntervalLength, false},
+    {"flowDirection", Element::kFlowDirection, false},
+    {"accumulationBehaviour", Element::kAccumulation, false},
+    {"tzOffset", Element::kTzOffset, false},
+    {"dstOffset", Element::kDstOffset, false},
+    {"dstStartRule", Element::kDstStartRule, false},
+    {"dstEndRule", Element::kDstEndRule, false},
 };
 
-Element ElementOf(const char* qualified) {
-  std::string_view name(qualified);
-  const std::size_t colon = name.rfind(':');
-  if (colon != std::string_view::npos) name.remove_prefix(colon + 1);
-  for (const ElementName& known : kElements) {
-    if (known.name == name) return known.element;
+struct ExpandedName {
+  std::string_view space;  // empty: no namespace
+  std::string_view local;
+};
+
+bool InNamespace(const char* expanded, std::string_view space) {
+  return std::char_traits<char>::compare(expanded, space.data(), space.size()) == 0 &&
+         expanded[space.size()] == kNamespaceSeparator;
+}
+
+// The two namespaces a feed's elements are in are told by their start, without
+// measuring the whole name first.
+ExpandedName SplitName(const char* expanded) {
+  for (const std::string_view space : {kEspiNamespace, kAtomNamespace}) {
+    if (InNamespace(expanded, space)) return {space, expanded + space.size() + 1};
   }
-  return Element::kOther;
+  const std::string_view name(expanded);
+  const std::size_t separator = name.rfind(kNamespaceSeparator);
+  if (separator == std::string_view::npos) return {{}, name};
+  return {name.substr(0, separator), name.substr(separator + 1)};
+}
+
+const ElementName* KnownName(std::string_view local) {
+  for (const ElementName& known : kElements) {
+    if (known.name.size() == local.size() && known.name[0] == local[0] && known.name == local)
+      return &known;
+  }
+  return nullptr;
+}
+
+bool IsResource(Element element) {
+  return element == Element::kUsagePoint || element == Element::kMeterReading ||
+         element == Element::kReadingType || element == Element::kIntervalBlock ||
+         element == Element::kLocalTimeParameters;
 }
 
 bool WantsText(Element element) {
@@ -134,7 +167,7 @@ struct Channel {
 class EspiParser : public InputPlace {
  public:
   EspiParser(ChunkedInput& input, MeterSet& meters, const MeterOptions& options)
-      : input_(input), meters_(meters), parser_(XML_ParserCreate(nullptr)) {
+      : input_(input), meters_(meters), parser_(XML_ParserCreateNS(nullptr, kNamespaceSeparator)) {
     if (!parser_) throw std::bad_alloc();
     XML_SetUserData(parser_.get(), this);
     XML_SetElementHandler(parser_.get(), &EspiParser::OnStart, &EspiParser::OnEnd);
@@ -198,7 +231,22 @@ class EspiParser : public InputPlace {
     return stack_.size() > up ? stack_[stack_.size() - 1 - up] : Element::kOther;
   }
 
-  void Start(const char* name, const char** attributes) {
+  // A known element only in its own namespace. An ESPI resource in another
+  // namespace would be read as nothing: it is refused instead.
+  Element ElementOf(const ExpandedName& name) const {
+    const ElementName* known = KnownName(name.local);
+    if (known == nullptr) return Element::kOther;
+    if (name.space == (known->atom ? kAtomNamespace : kEspiNamespace)) return known->element;
+    if (IsResource(known->element)) {
+      throw DataProblem(Text() + ": " + std::string(name.local) + " in the namespace '" +
+                        std::string(name.space) + "', not the ESPI namespace " +
+                        std::string(kEspiNamespace));
+    }
+    return Element::kOther;
+  }
+
+  void Start(const char* expanded, const char** attributes) {
+    const ExpandedName name = SplitName(expanded);
     const Element element = ElementOf(name);
     stack_.push_back(element);
     collecting_ = WantsText(element);
@@ -245,8 +293,14 @@ class EspiParser : public InputPlace {
     }
   }
 
+  std::string_view TrimmedText() const {
+    const std::string_view text = text_;
+    if (!text.empty() && text.front() > ' ' && text.back() > ' ') return text;
+    return TrimBlanks(text);
+  }
+
   std::int64_t Number(const char* what) const {
-    const std::string_view text = TrimBlanks(text_);
+    const std::string_view text = TrimmedText();
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);

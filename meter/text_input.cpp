@@ -1,5 +1,6 @@
 #include "meter/text_input.h"
 
+#include <algorithm>
 #include <istream>
 
 #include "meter/meter_error.h"
@@ -8,6 +9,9 @@ namespace torve::meter {
 
 namespace {
 
+// The first chunk is small, so a small input takes little memory; each next one
+// doubles up to the largest.
+constexpr std::size_t kFirstChunkBytes = 64 << 10;
 constexpr std::size_t kChunkBytes = 1 << 20;
 constexpr std::size_t kMostLineBytes = 1 << 20;
 
@@ -24,18 +28,21 @@ bool Digits(std::string_view text, std::size_t at, std::size_t count, int& value
 
 }  // namespace
 
-ChunkedInput::ChunkedInput(std::istream& in, std::string name) : in_(in), name_(std::move(name)) {}
+ChunkedInput::ChunkedInput(std::istream& in, std::string name)
+    : in_(in), name_(std::move(name)), chunkBytes_(kFirstChunkBytes) {}
 
 bool ChunkedInput::Fill() {
   if (ended_) {
     buffer_.clear();
     return false;
   }
-  buffer_.resize(kChunkBytes);
-  in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  const std::size_t size = chunkBytes_;
+  chunkBytes_ = std::min(chunkBytes_ * 2, kChunkBytes);
+  buffer_.resize(size);
+  in_.read(buffer_.data(), static_cast<std::streamsize>(size));
   if (in_.bad()) throw DataProblem(name_ + ": the input cannot be read");
   buffer_.resize(static_cast<std::size_t>(in_.gcount()));
-  if (buffer_.size() < kChunkBytes) ended_ = true;
+  if (buffer_.size() < size) ended_ = true;
   return !buffer_.empty();
 }
 

@@ -12,8 +12,8 @@
 
 namespace torve::meter {
 
-// An input read in chunks of 1 MiB; the first chunk can be looked at before
-// anything is taken.
+// An input read in chunks of 64 KiB growing to 1 MiB; the first chunk can be
+// looked at before anything is taken.
 class ChunkedInput {
  public:
   ChunkedInput(std::istream& in, std::string name);
@@ -28,6 +28,7 @@ class ChunkedInput {
   std::istream& in_;
   std::string name_;
   std::string buffer_;
+  std::size_t chunkBytes_;
   bool headPending_ = false;
   bool ended_ = false;
 };

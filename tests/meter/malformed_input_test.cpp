@@ -86,6 +86,17 @@ TEST(MeterInput, MalformedInputIsRefusedNamingTheFileAndWhere) {
        nullptr, MeterError::Kind::kData, "in.dat line 2: a line longer than 1 MiB"},
       {"an empty feed", "<feed xmlns=\"http://www.w3.org/2005/Atom\"></feed>", nullptr,
        MeterError::Kind::kData, "not a Green Button feed"},
+      {"entries outside the Atom namespace", "<feed><entry><title>P</title></entry></feed>",
+       nullptr, MeterError::Kind::kData, "not a Green Button feed"},
+      {"a prefix never declared",
+       "<feed xmlns=\"http://www.w3.org/2005/Atom\"><entry><content><espi:UsagePoint/>"
+       "</content></entry></feed>",
+       nullptr, MeterError::Kind::kData, "broken XML: unbound prefix"},
+      {"a resource in another namespace",
+       "<feed xmlns=\"http://www.w3.org/2005/Atom\" xmlns:e=\"http://example.com/espi\"><entry>"
+       "<content><e:IntervalBlock/></content></entry></feed>",
+       nullptr, MeterError::Kind::kData,
+       "IntervalBlock in the namespace 'http://example.com/espi', not the ESPI namespace"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,6 +114,44 @@ TEST(MeterInput, MalformedInputIsRefusedNamingTheFileAndWhere) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
       EXPECT_EQ(std::string(error.what()).rfind("in.dat", 0), 0u) << error.what();
     }
+  }
+}
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// Elements are known by namespace and local name, whatever prefix binds them;
+// an element of another namespace with a name the reader knows is passed over.
+TEST(MeterInput, NamespacesAreHonouredWhateverThePrefix) {
+  const std::string feed = std::string(kFeedStart) + ReadingType(72, 1, 4) + kBlock;
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"the espi prefix", feed},
+      {"another prefix", Replaced(Replaced(feed, "espi:", "g:"), "xmlns:espi=", "xmlns:g=")},
+      {"ESPI as the default namespace inside content",
+       Replaced(Replaced(Replaced(feed, "<espi:", "<"), "</espi:", "</"), "<content>",
+                "<content xmlns=\"http://naesb.org/espi\">")},
+      {"a foreign value beside the reading's",
+       Replaced(
+           feed, "<espi:value>100</espi:value>",
+           "<espi:value>100</espi:value><x:value xmlns:x=\"http://example.com/x\">7</x:value>")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream in(c.text);
+    const std::vector<DeterminantRow> rows = ReadMeterData(in, "in.dat", MeterOptions{});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].meter, "P");
+    EXPECT_EQ(rows[0].deliveredMwh, 100000);
+    EXPECT_EQ(rows[0].intervalsPresent, 1);
   }
 }
 
