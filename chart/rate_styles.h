@@ -3,13 +3,9 @@
 #include <array>
 #include <cstdint>
 
-namespace torve {
+#include "ui/colour_roles.h"
 
-struct PictureColour {
-  double red = 0;
-  double green = 0;
-  double blue = 0;
-};
+namespace torve {
 
 // How a rate's curve is told apart, also by readers who do not tell red
 // from green: a bright PC colour on the text screen and a mark (alone where

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "chart/rate_styles.h"
+#include "platform/console.h"
+#include "ui/colour_roles.h"
 
 namespace torve {
 
@@ -43,22 +45,25 @@ constexpr std::string_view kCustomerHoursPrefix = "at ";
 constexpr std::string_view kHoursUnit = " h";
 constexpr int kLegendTextColumn = TEXT_LEGEND_COLUMN + 3;
 
-// The colours of the chart's own parts, on the bill area's ground.
+// The attribute bytes of the chart's own parts, from their colour roles.
 struct Palette {
   std::uint8_t text;
   std::uint8_t title;
   std::uint8_t marker;
   std::uint8_t customer;
 };
-constexpr std::uint8_t kColourGround = 1;  // blue
-constexpr Palette kColourPalette{0x17, 0x1E, 0x1F, 0x1D};
-constexpr Palette kMonochromePalette{0x07, 0x0F, 0x0F, 0x0F};
+
+Palette PaletteOf(bool colour) {
+  return {AttributeOfRole(ROLE_CHART_TEXT, colour), AttributeOfRole(ROLE_CHART_TITLE, colour),
+          AttributeOfRole(ROLE_CHART_MARKER, colour), AttributeOfRole(ROLE_CHART_CUSTOMER, colour)};
+}
+
+// A curve's colour on the chart's ground (colour palette only).
+std::uint8_t OnGround(int foreground) {
+  return AttributeOf(foreground, ColourPairOfRole(ROLE_CHART_GROUND, true).background);
+}
 
 constexpr int kNoPixel = -1;
-
-std::uint8_t Attribute(int foreground, int background) {
-  return static_cast<std::uint8_t>((background & 7) << 4 | (foreground & 15));
-}
 
 class Canvas {
  public:
@@ -140,16 +145,16 @@ void DrawColourCurves(Canvas& canvas, const ChartModel& model) {
       std::uint8_t attribute = 0;
       if (upper == kNoPixel) {
         character = kLowerHalf;
-        attribute = Attribute(lower, kColourGround);
+        attribute = OnGround(lower);
       } else if (lower == kNoPixel) {
-        attribute = Attribute(upper, kColourGround);
+        attribute = OnGround(upper);
       } else if (lower == upper) {
         character = kFullBlock;
-        attribute = Attribute(upper, kColourGround);
+        attribute = OnGround(upper);
       } else {
         // A ground can only be one of the eight dark colours: the lower
         // curve shows in the dark twin of its colour.
-        attribute = Attribute(upper, lower);
+        attribute = AttributeOf(upper, lower);
       }
       canvas.Put(ScreenRowOfSubrow(subrow), TEXT_PLOT_FIRST_COLUMN + column, character, attribute);
     }
@@ -166,8 +171,7 @@ void DrawColourCurves(Canvas& canvas, const ChartModel& model) {
       const PlotHeight height = PlotHeightOfValue(*series.points[index].value, model.valueAxis);
       if (height.place != PlotHeight::Place::kOn) continue;
       canvas.Put(ScreenRowOfSubrow(height.subrow), TEXT_PLOT_FIRST_COLUMN + column,
-                 static_cast<std::uint8_t>(style.mark),
-                 Attribute(style.screenColour, kColourGround));
+                 static_cast<std::uint8_t>(style.mark), OnGround(style.screenColour));
     }
   }
 }
@@ -176,8 +180,7 @@ void DrawColourCurves(Canvas& canvas, const ChartModel& model) {
 void DrawCuts(Canvas& canvas, const ChartModel& model, bool colour) {
   for (const ChartSeries& series : model.series) {
     const std::uint8_t attribute =
-        colour ? Attribute(StyleOfRate(series.rate.rate).screenColour, kColourGround)
-               : canvas.palette().text;
+        colour ? OnGround(StyleOfRate(series.rate.rate).screenColour) : canvas.palette().text;
     for (const double hours : series.cuts) {
       canvas.Put(TEXT_PLOT_FIRST_ROW, TEXT_PLOT_FIRST_COLUMN + PlotColumnOfHours(hours), kCutMark,
                  attribute);
@@ -257,7 +260,7 @@ void DrawLegend(Canvas& canvas, const ChartModel& model, bool colour) {
     const RateStyle style = StyleOfRate(series.rate.rate);
     for (int column = TEXT_LEGEND_COLUMN; column < TEXT_LEGEND_COLUMN + 2; ++column) {
       if (colour) {
-        canvas.Put(row, column, kFullBlock, Attribute(style.screenColour, kColourGround));
+        canvas.Put(row, column, kFullBlock, OnGround(style.screenColour));
       } else {
         canvas.Put(row, column, static_cast<std::uint8_t>(style.mark), palette.text);
       }
@@ -305,7 +308,7 @@ PlotHeight PlotHeightOfValue(double value, const AxisTicks& axis) {
 }
 
 TextChart RenderTextChart(const ChartModel& model, const std::string& title, bool colour) {
-  Canvas canvas(colour ? kColourPalette : kMonochromePalette);
+  Canvas canvas(PaletteOf(colour));
   canvas.Write(TEXT_CHART_TOP_ROW, 1, title, canvas.palette().title);
   for (int column = static_cast<int>(title.size()) + 1; column <= kScreenColumns; ++column) {
     canvas.Put(TEXT_CHART_TOP_ROW, column, kBlank, canvas.palette().title);

@@ -10,6 +10,7 @@
 
 #include "chart/rate_styles.h"
 #include "pictures/cairo_handles.h"
+#include "pictures/picture_colours.h"
 #include "state/bill_result.h"
 
 namespace torve {
@@ -29,11 +30,22 @@ constexpr std::string_view kCutText = "cut off";
 
 // Text as text, through pango, anchored by its fractions of width and height
 // at (x, y): 0 left or top, 0.5 centre, 1 right or bottom.
+// Each text in its role's colour.
 class TextPainter {
  public:
   TextPainter(cairo_t* cr, const ChartTextSink& sink) : cr_(cr), sink_(sink) {}
   void operator()(std::string_view text, double size, double x, double y, double anchorX,
-                  double anchorY, bool bold = false) const {
+                  double anchorY) const {
+    Show(text, size, x, y, anchorX, anchorY, ROLE_CHART_TEXT, false);
+  }
+  void Title(std::string_view text, double size, double x, double y, double anchorX,
+             double anchorY) const {
+    Show(text, size, x, y, anchorX, anchorY, ROLE_CHART_TITLE, true);
+  }
+
+ private:
+  void Show(std::string_view text, double size, double x, double y, double anchorX, double anchorY,
+            std::int16_t role, bool bold) const {
     const PangoLayoutHandle layout = TextLayout(cr_, text, size, bold);
     int width = 0;
     int height = 0;
@@ -42,22 +54,18 @@ class TextPainter {
     if (sink_) {
       const double baseline =
           top + static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
-      sink_({std::string(text), x, baseline, size, anchorX, bold});
+      sink_({std::string(text), x, baseline, size, anchorX, bold, role});
       return;
     }
+    SetRoleColour(cr_, role);
     cairo_move_to(cr_, x - anchorX * width / PANGO_SCALE, top);
     pango_cairo_show_layout(cr_, layout.get());
     cairo_new_path(cr_);
   }
 
- private:
   cairo_t* cr_;
   const ChartTextSink& sink_;
 };
-
-void Colour(cairo_t* cr, const PictureColour& colour) {
-  cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
-}
 
 struct Plot {
   double left, top, right, bottom;
@@ -103,18 +111,19 @@ void Pointer(cairo_t* cr, double x, double y, double r, ChartEdge edge) {
 
 void CustomerDot(cairo_t* cr, double x, double y, double r) {
   cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-  cairo_set_source_rgb(cr, 1, 1, 1);
+  SetRoleColour(cr, ROLE_CHART_CUSTOMER);
   cairo_fill_preserve(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  SetRoleColour(cr, ROLE_CHART_MARKER);
   cairo_set_line_width(cr, r * 0.45);
   cairo_stroke(cr);
 }
 
-// A break-even held at the edge it is beyond: the marker's outline, filled white.
+// A break-even held at the edge it is beyond: the marker's outline, filled
+// with the ground.
 void HollowMarker(cairo_t* cr, double r) {
-  cairo_set_source_rgb(cr, 1, 1, 1);
+  SetRoleColour(cr, ROLE_CHART_GROUND);
   cairo_fill_preserve(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  SetRoleColour(cr, ROLE_CHART_MARKER);
   cairo_set_line_width(cr, r * 0.4);
   cairo_stroke(cr);
 }
@@ -146,15 +155,13 @@ ChartFrame FrameOf(const ChartModel& model, double width, double height) {
 }
 
 void PaintGround(cairo_t* cr, const ChartFrame& frame) {
-  cairo_set_source_rgb(cr, 1, 1, 1);
+  SetRoleColour(cr, ROLE_CHART_GROUND);
   cairo_rectangle(cr, 0, 0, frame.width, frame.height);
   cairo_fill(cr);
 }
 
-void PaintTitle(cairo_t* cr, const TextPainter& text, const std::string& title,
-                const ChartFrame& frame) {
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  text(title, kTitleSize * frame.unit / 1.4, frame.width / 2, frame.height * 0.03, 0.5, 0, true);
+void PaintTitle(const TextPainter& text, const std::string& title, const ChartFrame& frame) {
+  text.Title(title, kTitleSize * frame.unit / 1.4, frame.width / 2, frame.height * 0.03, 0.5, 0);
 }
 
 // A grid line across the plot at each tick of both axes, and the tick's label.
@@ -163,11 +170,10 @@ void PaintGrid(cairo_t* cr, const TextPainter& text, const ChartModel& model,
   const Plot& plot = frame.plot;
   const double label = frame.label;
   const auto gridLine = [cr](double x0, double y0, double x1, double y1) {
-    cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
+    SetRoleColour(cr, ROLE_CHART_GRID);
     cairo_move_to(cr, x0, y0);
     cairo_line_to(cr, x1, y1);
     cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
   };
   cairo_set_line_width(cr, frame.LineWidth() / 4);
   for (const double tick : model.valueAxis.values) {
@@ -187,7 +193,7 @@ void PaintAxes(cairo_t* cr, const TextPainter& text, const ChartModel& model,
                const ChartFrame& frame) {
   const Plot& plot = frame.plot;
   const double label = frame.label;
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  SetRoleColour(cr, ROLE_CHART_TEXT);
   cairo_set_line_width(cr, frame.LineWidth() / 2.5);
   cairo_rectangle(cr, plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top);
   cairo_stroke(cr);
@@ -229,7 +235,7 @@ void PaintCurves(cairo_t* cr, const ChartModel& model, const ChartFrame& frame) 
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   for (const ChartSeries& series : model.series) {
     const RateStyle style = StyleOfRate(series.rate.rate);
-    Colour(cr, style.picture);
+    SetColour(cr, style.picture);
     Dash(cr, style, frame.LineWidth());
     TraceCurve(cr, series, frame);
     cairo_stroke(cr);
@@ -245,14 +251,14 @@ void PaintMarkers(cairo_t* cr, const ChartModel& model, const ChartFrame& frame)
   const Plot& plot = frame.plot;
   const double marker = frame.marker;
   for (const ChartSeries& series : model.series) {
-    Colour(cr, StyleOfRate(series.rate.rate).picture);
+    SetColour(cr, StyleOfRate(series.rate.rate).picture);
     for (const double hours : series.cuts) {
       Pointer(cr, plot.X(hours), plot.top - marker, marker, ChartEdge::kAbove);
       cairo_fill(cr);
     }
   }
   for (const BreakEvenMarker& breakEven : model.breakEvens) {
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    SetRoleColour(cr, ROLE_CHART_MARKER);
     Diamond(cr, plot.X(breakEven.at.hoursUse), plot.Y(breakEven.at.value), marker);
     if (breakEven.at.edge == ChartEdge::kInside) {
       cairo_fill(cr);
@@ -301,37 +307,35 @@ void PaintLegend(cairo_t* cr, const TextPainter& text, const ChartModel& model,
   const double marker = frame.marker;
   for (const ChartSeries& series : model.series) {
     const RateStyle style = StyleOfRate(series.rate.rate);
-    Colour(cr, style.picture);
+    SetColour(cr, style.picture);
     cairo_set_line_width(cr, frame.LineWidth());
     Dash(cr, style, frame.LineWidth());
     cairo_move_to(cr, rows.SwatchLeft(), rows.RowMiddle());
     cairo_line_to(cr, rows.SwatchRight(), rows.RowMiddle());
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-    cairo_set_source_rgb(cr, 0, 0, 0);
     rows.Name(series.rate.name);
   }
   if (!model.breakEvens.empty()) {
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    SetRoleColour(cr, ROLE_CHART_MARKER);
     Diamond(cr, rows.SwatchMiddle(), rows.RowMiddle(), marker);
     cairo_fill(cr);
     rows.Name(kBreakEvenText);
   }
   if (AnyBreakEvenAtEdge(model)) {
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    SetRoleColour(cr, ROLE_CHART_MARKER);
     Diamond(cr, rows.SwatchMiddle(), rows.RowMiddle(), marker);
     HollowMarker(cr, marker);
     rows.Name(kAtEdgeText);
   }
   if (AnyCurveCut(model)) {
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    SetRoleColour(cr, ROLE_CHART_MARKER);
     Pointer(cr, rows.SwatchMiddle(), rows.RowMiddle(), marker, ChartEdge::kAbove);
     cairo_fill(cr);
     rows.Name(kCutText);
   }
   if (CustomerOnChart(model)) {
     CustomerDot(cr, rows.SwatchMiddle(), rows.RowMiddle(), marker);
-    cairo_set_source_rgb(cr, 0, 0, 0);
     rows.Name(kCustomerText);
   }
 }
@@ -352,7 +356,7 @@ void PaintChart(cairo_t* cr, const ChartModel& model, const std::string& title, 
   const TextPainter text(cr, texts);
   const ChartFrame frame = FrameOf(model, width, height);
   PaintGround(cr, frame);
-  PaintTitle(cr, text, title, frame);
+  PaintTitle(text, title, frame);
   PaintGrid(cr, text, model, frame);
   PaintAxes(cr, text, model, frame);
   PaintCurves(cr, model, frame);

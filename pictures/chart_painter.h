@@ -4,6 +4,7 @@
 #include <string>
 
 #include "chart/chart_model.h"
+#include "ui/colour_roles.h"
 
 typedef struct _cairo cairo_t;
 
@@ -18,6 +19,7 @@ struct ChartText {
   double size = 0;
   double anchorX = 0;
   bool bold = false;
+  std::int16_t role = ROLE_CHART_TEXT;  // its colour
 };
 // Where the chart's texts go instead of being drawn (an SVG's text elements).
 using ChartTextSink = std::function<void(const ChartText&)>;

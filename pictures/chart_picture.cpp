@@ -2,6 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -13,11 +16,28 @@ namespace torve {
 
 namespace {
 
+// A colour as SVG writes it: #rgb where that says it exactly, else #rrggbb.
+std::string SvgColour(const PictureColour& colour) {
+  const std::array<long, 3> parts{std::lround(colour.red * 255), std::lround(colour.green * 255),
+                                  std::lround(colour.blue * 255)};
+  const bool shortForm =
+      std::all_of(parts.begin(), parts.end(), [](long part) { return part % 17 == 0; });
+  char text[8];
+  if (shortForm) {
+    std::snprintf(text, sizeof text, "#%lx%lx%lx", parts[0] / 17, parts[1] / 17, parts[2] / 17);
+  } else {
+    std::snprintf(text, sizeof text, "#%02lx%02lx%02lx", parts[0], parts[1], parts[2]);
+  }
+  return text;
+}
+
 // cairo would write SVG text as glyph outlines: the chart's texts are text
-// elements instead, so that they can be searched and selected.
+// elements instead, so that they can be searched and selected. They are in
+// the chart text's colour unless their role has another.
 std::string SvgTexts(const std::vector<ChartText>& texts) {
-  std::string elements =
-      "<g font-family=\"" + std::string(PICTURE_FONT) + ", sans-serif\" fill=\"#000\">\n";
+  const std::string textColour = SvgColour(PictureColourOfRole(ROLE_CHART_TEXT));
+  std::string elements = "<g font-family=\"" + std::string(PICTURE_FONT) +
+                         ", sans-serif\" fill=\"" + textColour + "\">\n";
   char number[64];
   for (const ChartText& text : texts) {
     const char* anchor = text.anchorX >= 0.75 ? "end" : text.anchorX >= 0.25 ? "middle" : "start";
@@ -25,6 +45,8 @@ std::string SvgTexts(const std::vector<ChartText>& texts) {
                   text.size);
     elements += "<text " + std::string(number) + " text-anchor=\"" + anchor + "\"";
     if (text.bold) elements += " font-weight=\"bold\"";
+    const std::string colour = SvgColour(PictureColourOfRole(text.role));
+    if (colour != textColour) elements += " fill=\"" + colour + "\"";
     elements += ">" + XmlEscaped(text.text) + "</text>\n";
   }
   return elements + "</g>\n";

@@ -9,6 +9,7 @@
 #include "chart/axis_ticks.h"
 #include "chart/rate_styles.h"
 #include "pictures/cairo_handles.h"
+#include "pictures/picture_colours.h"
 #include "pictures/picture_surface.h"
 
 namespace torve {
@@ -23,7 +24,6 @@ constexpr int kXIntervals = 10;
 constexpr double kBarShare = 0.8;  // of its slot
 constexpr std::int16_t kPlotStyle = 2;
 constexpr PictureColour kMarkColour{0.85, 0.2, 0.1};
-constexpr PictureColour kGridColour{0.85, 0.85, 0.85};
 
 // Text through pango, anchored by its fractions of width and height at (x, y).
 void Text(cairo_t* cr, std::string_view text, double size, double x, double y, double anchorX,
@@ -35,10 +35,6 @@ void Text(cairo_t* cr, std::string_view text, double size, double x, double y, d
   cairo_move_to(cr, x - anchorX * width / PANGO_SCALE, y - anchorY * height / PANGO_SCALE);
   pango_cairo_show_layout(cr, layout.get());
   cairo_new_path(cr);
-}
-
-void Colour(cairo_t* cr, const PictureColour& colour) {
-  cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
 }
 
 struct Frame {
@@ -83,36 +79,36 @@ AxisTicks XAxis(const PlotModel& plot) {
 void Paint(cairo_t* cr, const PlotModel& plot, double width, double height) {
   const double unit = std::min(width, height * 1.4);
   const double label = kLabelSize * unit / 1.4;
-  cairo_set_source_rgb(cr, 1, 1, 1);
+  SetRoleColour(cr, ROLE_CHART_GROUND);
   cairo_rectangle(cr, 0, 0, width, height);
   cairo_fill(cr);
   const Frame frame{width * 0.12,  height * 0.15, width * 0.95,
                     height * 0.80, XAxis(plot),   ValueAxis(plot)};
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  SetRoleColour(cr, ROLE_CHART_TITLE);
   Text(cr, plot.title, kTitleSize * unit / 1.4, width / 2, height * 0.03, 0.5, 0, true);
 
   cairo_set_line_width(cr, kLineWidth * unit / 4);
   for (const double tick : frame.yAxis.values) {
-    Colour(cr, kGridColour);
+    SetRoleColour(cr, ROLE_CHART_GRID);
     cairo_move_to(cr, frame.left, frame.Y(tick));
     cairo_line_to(cr, frame.right, frame.Y(tick));
     cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    SetRoleColour(cr, ROLE_CHART_TEXT);
     Text(cr, TickLabel(tick, frame.yAxis.decimals), label, frame.left - label * 0.5, frame.Y(tick),
          1, 0.5);
   }
   if (plot.kind == PlotKind::kLine) {
     for (const double tick : frame.xAxis.values) {
-      Colour(cr, kGridColour);
+      SetRoleColour(cr, ROLE_CHART_GRID);
       cairo_move_to(cr, frame.X(tick), frame.top);
       cairo_line_to(cr, frame.X(tick), frame.bottom);
       cairo_stroke(cr);
-      cairo_set_source_rgb(cr, 0, 0, 0);
+      SetRoleColour(cr, ROLE_CHART_TEXT);
       Text(cr, TickLabel(tick, frame.xAxis.decimals), label, frame.X(tick),
            frame.bottom + label * 0.4, 0.5, 0);
     }
   }
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  SetRoleColour(cr, ROLE_CHART_TEXT);
   cairo_set_line_width(cr, kLineWidth * unit / 2.5);
   cairo_rectangle(cr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
   cairo_stroke(cr);
@@ -129,14 +125,14 @@ void Paint(cairo_t* cr, const PlotModel& plot, double width, double height) {
       const double right = frame.X(slot + (1 + kBarShare) / 2);
       const double top = frame.Y(std::max(point.y, 0.0));
       const double bottom = frame.Y(std::min(point.y, 0.0));
-      Colour(cr, point.marked ? kMarkColour : colour);
+      SetColour(cr, point.marked ? kMarkColour : colour);
       cairo_rectangle(cr, left, top, right - left, bottom - top);
       cairo_fill(cr);
-      cairo_set_source_rgb(cr, 0, 0, 0);
+      SetRoleColour(cr, ROLE_CHART_TEXT);
       Text(cr, point.label, label * 0.85, (left + right) / 2, frame.bottom + label * 0.4, 0.5, 0);
     }
   } else {
-    Colour(cr, colour);
+    SetColour(cr, colour);
     cairo_set_line_width(cr, kLineWidth * unit);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (std::size_t i = 0; i < plot.points.size(); ++i) {
@@ -149,7 +145,7 @@ void Paint(cairo_t* cr, const PlotModel& plot, double width, double height) {
       }
     }
     cairo_stroke(cr);
-    Colour(cr, kMarkColour);
+    SetColour(cr, kMarkColour);
     for (const PlotPoint& point : plot.points) {
       if (!point.marked) continue;
       cairo_arc(cr, frame.X(point.x), frame.Y(point.y), marker, 0, 2 * M_PI);
@@ -161,10 +157,10 @@ void Paint(cairo_t* cr, const PlotModel& plot, double width, double height) {
                                        [](const PlotPoint& point) { return point.marked; });
     if (anyMarked) {
       const double y = height * 0.93;
-      Colour(cr, kMarkColour);
+      SetColour(cr, kMarkColour);
       cairo_arc(cr, frame.left + marker, y, marker, 0, 2 * M_PI);
       cairo_fill(cr);
-      cairo_set_source_rgb(cr, 0, 0, 0);
+      SetRoleColour(cr, ROLE_CHART_TEXT);
       Text(cr, plot.markText, label, frame.left + marker * 3, y, 0, 0.5);
     }
   }

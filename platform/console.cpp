@@ -4,9 +4,13 @@
 
 namespace torve {
 
+std::uint8_t AttributeOf(int foreground, int background) {
+  const int blink = (foreground & 16) != 0 ? 0x80 : 0;
+  return static_cast<std::uint8_t>((foreground & 15) | (background & 7) << 4 | blink);
+}
+
 std::uint8_t Console::CurrentAttribute() const {
-  const int blink = foreground_ >= 16 ? 0x80 : 0;
-  return static_cast<std::uint8_t>((foreground_ & 15) | (background_ << 4) | blink);
+  return AttributeOf(foreground_, background_);
 }
 
 void Console::Clear() {

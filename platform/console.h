@@ -7,6 +7,10 @@
 
 namespace torve {
 
+// The attribute byte of a foreground (0..15, or 16..31 blinking) on a
+// background (0..7; a higher one shows as its dark twin).
+std::uint8_t AttributeOf(int foreground, int background);
+
 // The ordinary screen output of the PC: current colours, a cursor, text
 // written at the cursor in the current colours.
 class Console {

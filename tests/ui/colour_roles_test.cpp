@@ -28,6 +28,13 @@ const RoleCase kRoles[] = {
     {21, 14, 0, 0, 7},
     {23, 14, 0, 7, 0},
     {24, 17, 7, 16, 7},
+    // The charts' roles.
+    {26, 7, 1, 7, 0},
+    {27, 14, 1, 15, 0},
+    {28, 15, 1, 15, 0},
+    {29, 13, 1, 15, 0},
+    {30, 7, 1, 7, 0},
+    {31, 7, 1, 7, 0},
     // Unlisted roles.
     {0, 0, 3, 4, 3},
     {5, 0, 3, 4, 3},
@@ -103,6 +110,20 @@ TEST(ColourRoles, AttributeBytesFollowTheMonitorTypeOnTheNextCall) {
   EXPECT_EQ(t.program.attributes.labelAttribute, 15);
   EXPECT_EQ(t.program.attributes.amountAttribute, 7);
   EXPECT_EQ(t.program.attributes.valueAttribute, 7);
+}
+
+// A cell drawn apart from the console (the text chart) takes the byte the
+// console would write in the same role, blinking included.
+TEST(ColourRoles, RoleAttributeIsTheConsolesAttributeInThatRole) {
+  for (const bool colour : {true, false}) {
+    for (const RoleCase& c : kRoles) {
+      SCOPED_TRACE(::testing::Message() << "role " << c.role << (colour ? " colour" : " mono"));
+      TestProgram t;
+      t.program.settings.monitorType = colour ? 1 : 2;
+      SetColourRole(t.program, c.role);
+      EXPECT_EQ(AttributeOfRole(c.role, colour), t.console.CurrentAttribute());
+    }
+  }
 }
 
 // The terminal draws the screen as the chosen palette's adapter would.
