@@ -18,16 +18,38 @@ constexpr int kDefaultColour = -1;
 
 void AppendNumber(std::string& out, int number) {
   char digits[12];
-  int length = 0;
+  char* const end = digits + sizeof digits;
+  char* first = end;
+  auto rest = static_cast<unsigned>(number);
   do {
-    digits[length++] = static_cast<char>('0' + number % 10);
-    number /= 10;
-  } while (number > 0);
-  while (length > 0) out += digits[--length];
+    *--first = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest > 0);
+  out.append(first, static_cast<std::size_t>(end - first));
 }
 
 bool Same(Cell a, Cell b) {
   return std::bit_cast<std::uint16_t>(a) == std::bit_cast<std::uint16_t>(b);
+}
+
+// The first column from column on (up to end) whose cell differs between a and b, four cells
+// compared at a time; end when none does.
+int FirstDifferent(const Cell* a, const Cell* b, int column, int end) {
+  constexpr int kWordCells = sizeof(std::uint64_t) / sizeof(Cell);
+  while (column + kWordCells <= end + 1) {
+    std::uint64_t wordA;
+    std::uint64_t wordB;
+    std::memcpy(&wordA, a + column - 1, sizeof wordA);
+    std::memcpy(&wordB, b + column - 1, sizeof wordB);
+    if (const std::uint64_t differs = wordA ^ wordB; differs != 0) {
+      const int bits = std::endian::native == std::endian::little ? std::countr_zero(differs)
+                                                                  : std::countl_zero(differs);
+      return column + bits / (8 * static_cast<int>(sizeof(Cell)));
+    }
+    column += kWordCells;
+  }
+  while (column <= end && Same(a[column - 1], b[column - 1])) ++column;
+  return column;
 }
 
 int Digits(int number) {
@@ -89,6 +111,8 @@ void AppendBack(std::string& out, int columns) {
 FrameWriter::FrameWriter(FrameCodes codes, std::array<TerminalGlyph, 256> glyphs)
     : codes_(std::move(codes)), glyphs_(std::move(glyphs)) {
   out_.reserve(16384);
+  for (const TerminalGlyph& glyph : glyphs_)
+    longestGlyph_ = std::max(longestGlyph_, glyph.bytes.size());
   if (codes_.clearScreen.empty()) codes_.clearScreen = "\x1b[H\x1b[2J";
   for (const bool monochrome : {false, true}) {
     for (int attribute = 0; attribute < 256; ++attribute) {
@@ -249,22 +273,36 @@ void FrameWriter::WriteRun(int row, int from, int to, const Frame& frame) {
   // members again after every byte.
   int penAttribute = monochrome == penMonochrome_ ? penAttribute_ : -1;
   bool penLineDrawing = pen_->lineDrawing;
+  const bool* hidden = hidden_[monochrome];
+  // The glyphs go straight into out_, with room made for the longest one in every cell.
+  std::size_t written = out_.size();
+  const auto makeRoom = [&](int cellsLeft) {
+    out_.resize(written + static_cast<std::size_t>(cellsLeft) * longestGlyph_);
+    return out_.data();
+  };
+  char* bytes = makeRoom(to - from);
   for (int column = from; column < to; ++column) {
     const Cell cell = cells[column - 1];
     shown[column - 1] = cell;
-    const TerminalGlyph& glyph = GlyphFor(cell, monochrome);
+    const TerminalGlyph& glyph = glyphs_[hidden[cell.attribute] ? ' ' : cell.character];
     // Most cells share the attribute byte of the one before.
     if (cell.attribute != penAttribute || glyph.lineDrawing != penLineDrawing) {
+      out_.resize(written);
       SetPen(PenFor(cell, monochrome));
+      written = out_.size();
+      bytes = makeRoom(to - column);
       penAttribute = cell.attribute;
       penLineDrawing = glyph.lineDrawing;
     }
-    if (glyph.bytes.size() == 1) {
-      out_.push_back(glyph.bytes[0]);
+    const std::size_t size = glyph.bytes.size();
+    if (size == 1) {
+      bytes[written] = glyph.bytes[0];
     } else {
-      out_.append(glyph.bytes);
+      std::memcpy(bytes + written, glyph.bytes.data(), size);
     }
+    written += size;
   }
+  out_.resize(written);
   penAttribute_ = penAttribute;
   penMonochrome_ = monochrome;
   // After the last column the terminal's idea of the cursor differs between terminals.
@@ -338,7 +376,7 @@ const std::string& FrameWriter::Render(const Frame& frame) {
     } else {
       int column = 1;
       while (column <= runColumns) {
-        while (column <= runColumns && Same(shown[column - 1], cells[column - 1])) ++column;
+        column = FirstDifferent(shown, cells, column, runColumns);
         if (column > runColumns) break;
         int end = column + 1;
         while (end <= runColumns && !Same(shown[end - 1], cells[end - 1])) ++end;

@@ -1,6 +1,7 @@
 #include "screen/number_text.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -21,7 +22,8 @@ struct SignificantDigits {
   std::string_view Digits() const { return {digits.data(), static_cast<std::size_t>(count)}; }
 };
 
-SignificantDigits RoundToSignificant(double magnitude, int significant) {
+// The digits of to_chars's scientific text (the exact binary value rounded, ties to even).
+SignificantDigits RoundByText(double magnitude, int significant) {
   // to_chars rounds the exact binary value, so 0.1 + 0.2 comes out as 3.0...0e-01.
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
@@ -32,7 +34,96 @@ SignificantDigits RoundToSignificant(double magnitude, int significant) {
   for (const char character : text.substr(0, exponentAt)) {
     if (character != '.') rounded.digits[static_cast<std::size_t>(rounded.count++)] = character;
   }
-  rounded.exponent = std::atoi(std::string(text.substr(exponentAt + 1)).c_str());
+  const std::string_view exponent = text.substr(exponentAt + 1);
+  std::from_chars(exponent.data() + (exponent.front() == '+' ? 1 : 0),
+                  exponent.data() + exponent.size(), rounded.exponent);
+  return rounded;
+}
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr int kLargestScale = 22;  // 10^22 x a 53-bit significand fits 128 bits
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+Wide PowerOfTen(int exponent) {
+  return exponent < 20
+             ? Wide{kPowersOfTen[static_cast<std::size_t>(exponent)]}
+             : Wide{kPowersOfTen[19]} * kPowersOfTen[static_cast<std::size_t>(exponent - 19)];
+}
+
+// The same digits as RoundByText in whole-number arithmetic, for a finite magnitude whose
+// rounding place lies at 10^0 or below and whose scaled significand fits 128 bits; false
+// for any other.
+bool RoundExactly(double magnitude, int significant, SignificantDigits& rounded) {
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+  if (biased == 0 || biased == 0x7FF) return false;  // subnormal, or not finite
+  const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1}
+                                                                                  << 52;
+  const int binaryExponent = biased - 1075;  // magnitude = significand x 2^binaryExponent
+  // The decimal exponent of the leading digit, estimated from the binary one and then set
+  // right by the whole part of the scaled value.
+  int exponent = static_cast<int>(std::floor((binaryExponent + 52) * 0.30102999566398120));
+  const std::uint64_t lowest = kPowersOfTen[static_cast<std::size_t>(significant - 1)];
+  const std::uint64_t highest = kPowersOfTen[static_cast<std::size_t>(significant)];
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int scale = significant - 1 - exponent;
+    if (scale < 0 || scale > kLargestScale) return false;
+    const Wide scaled = Wide{significand} * PowerOfTen(scale);
+    Wide whole;
+    Wide remainder = 0;
+    Wide half = 0;
+    if (binaryExponent >= 0) {
+      if (binaryExponent > 10) return false;
+      whole = scaled << binaryExponent;
+    } else {
+      const int shift = -binaryExponent;
+      if (shift >= 127) return false;
+      whole = scaled >> shift;
+      remainder = scaled & ((Wide{1} << shift) - 1);
+      half = Wide{1} << (shift - 1);
+    }
+    if (whole < lowest) {
+      --exponent;
+      continue;
+    }
+    if (whole >= highest) {
+      ++exponent;
+      continue;
+    }
+    auto digits = static_cast<std::uint64_t>(whole);
+    // Ties go to the even digit, as to_chars rounds them.
+    if (remainder > half || (remainder == half && half != 0 && (digits & 1) != 0)) ++digits;
+    if (digits == highest) {
+      digits = lowest;
+      ++exponent;
+    }
+    rounded.count = significant;
+    rounded.exponent = exponent;
+    for (int place = significant - 1; place >= 0; --place) {
+      rounded.digits[static_cast<std::size_t>(place)] = static_cast<char>('0' + digits % 10);
+      digits /= 10;
+    }
+    return true;
+  }
+  return false;
+}
+
+enum class Rounding { kFastest, kByText };
+
+SignificantDigits RoundToSignificant(double magnitude, int significant, Rounding rounding) {
+  SignificantDigits rounded;
+  if (rounding == Rounding::kByText || !RoundExactly(magnitude, significant, rounded)) {
+    rounded = RoundByText(magnitude, significant);
+  }
   while (rounded.count > 1 && rounded.digits[static_cast<std::size_t>(rounded.count - 1)] == '0')
     --rounded.count;
   return rounded;
@@ -48,7 +139,8 @@ std::string ExponentText(int exponent, char letter) {
 }
 
 // The text without its sign position.
-std::string MagnitudeText(double magnitude, int significant, char exponentLetter) {
+std::string MagnitudeText(double magnitude, int significant, char exponentLetter,
+                          Rounding rounding = Rounding::kFastest) {
   if (magnitude == 0) return "0";
   if (std::isinf(magnitude)) return "INF";
   if (std::isnan(magnitude)) return "NAN";
@@ -61,7 +153,7 @@ std::string MagnitudeText(double magnitude, int significant, char exponentLetter
         std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::uint64_t>(magnitude));
     return std::string(buffer, result.ptr);
   }
-  const SignificantDigits rounded = RoundToSignificant(magnitude, significant);
+  const SignificantDigits rounded = RoundToSignificant(magnitude, significant, rounding);
   const std::string_view digits = rounded.Digits();
   const int count = rounded.count;
   const int exponent = rounded.exponent;
@@ -123,6 +215,18 @@ std::string NumberText(float value) {
 std::string NumberText(double value) {
   const bool negative = std::signbit(value) && value != 0;
   return SignedText(negative, MagnitudeText(std::fabs(value), kDoubleDigits, 'D'));
+}
+
+std::string NumberTextByToChars(float value) {
+  const bool negative = std::signbit(value) && value != 0;
+  return SignedText(negative, MagnitudeText(std::fabs(static_cast<double>(value)), kSingleDigits,
+                                            'E', Rounding::kByText));
+}
+
+std::string NumberTextByToChars(double value) {
+  const bool negative = std::signbit(value) && value != 0;
+  return SignedText(negative,
+                    MagnitudeText(std::fabs(value), kDoubleDigits, 'D', Rounding::kByText));
 }
 
 std::string PlainNumberText(std::int32_t value) {

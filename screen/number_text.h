@@ -13,6 +13,11 @@ namespace torve {
 std::string NumberText(std::int32_t value);
 std::string NumberText(float value);
 std::string NumberText(double value);
+// The significant digits are rounded in whole numbers where 128 bits hold the scaled value
+// (ties to even, as to_chars does); these give the same texts by way of to_chars for every
+// value, the measure the whole-number rounding is checked against.
+std::string NumberTextByToChars(float value);
+std::string NumberTextByToChars(double value);
 
 // The same without the sign position's blank (a minus sign stays).
 std::string PlainNumberText(std::int32_t value);

@@ -5,7 +5,7 @@ one read, one 1,500-byte write) and with vim, nano and dialog echoing a
 character (those that are installed).
 
     tools/measure_terminal.py build/torve data [--rounds 300] [--term xterm-256color]
-                              [--instructions]
+                              [--instructions [--profile FILE]]
 
 For each program and key it reports the median and 99th percentile of the
 time from writing the key to the last byte of the frame that answers it, the
@@ -226,8 +226,9 @@ def callgrind_total(path):
     return 0
 
 
-def instructions(binary, work, term, rounds=50):
-    """Instructions of the start-up (to the first worksheet) and of one rate step."""
+def instructions(binary, work, term, rounds=50, profile=None):
+    """Instructions of the start-up (to the first worksheet) and of one rate step;
+    the rate steps' callgrind dump is kept as profile when one is named."""
     prefix = f"callgrind-{os.getpid()}.out"
     wrapper = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + os.path.join(work, prefix)]
     session = Session("callgrind", [binary], work, [], [], term, wrapper, READY)
@@ -237,8 +238,9 @@ def instructions(binary, work, term, rounds=50):
         subprocess.run(["callgrind_control", "-d", str(session.pid)], capture_output=True)
         time.sleep(1)
         dumps = [f for f in os.listdir(work) if re.fullmatch(re.escape(prefix) + r"\.\d+", f)]
-        newest = max(dumps, key=lambda f: int(f.rsplit(".", 1)[1]))
-        return callgrind_total(os.path.join(work, newest))
+        newest = os.path.join(work, max(dumps, key=lambda f: int(f.rsplit(".", 1)[1])))
+        dump.newest = newest
+        return callgrind_total(newest)
 
     startup = dump()
     for key in TO_RATE_FIELD:
@@ -249,6 +251,8 @@ def instructions(binary, work, term, rounds=50):
         session.send([RIGHT, LEFT][number % 2])
         session.read_frame(quiet=0.3, timeout=30)
     steps = dump()
+    if profile:
+        shutil.copy(dump.newest, profile)
     session.close()
     return startup, steps / rounds
 
@@ -263,6 +267,9 @@ def main():
     parser.add_argument("--rounds", type=int, default=300)
     parser.add_argument("--term", default="xterm-256color")
     parser.add_argument("--instructions", action="store_true")
+    parser.add_argument("--profile", metavar="FILE",
+                        help="with --instructions: keep the rate steps' callgrind dump "
+                        "(for callgrind_annotate)")
     options = parser.parse_args()
     binary = os.path.abspath(options.binary)
     work = tempfile.mkdtemp(prefix="torve-terminal-")
@@ -307,7 +314,8 @@ def main():
         print(f"a lone Esc answered after {escape_delay(binary, work, options.term):.1f} ms "
               f"(ESCDELAY=25)")
         if options.instructions and shutil.which("valgrind"):
-            start, step = instructions(binary, work, options.term)
+            start, step = instructions(binary, work, options.term,
+                                       profile=options.profile and os.path.abspath(options.profile))
             print(f"instructions: start-up to the first frame {start:,}, "
                   f"a rate step {step:,.0f}")
     finally:

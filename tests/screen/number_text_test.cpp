@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -160,6 +161,77 @@ TEST(NumberTextTest, NonFiniteValuesGiveAText) {
   EXPECT_EQ(NumberText(std::numeric_limits<double>::infinity()), " INF");
   EXPECT_EQ(NumberText(-std::numeric_limits<float>::infinity()), "-INF");
   EXPECT_EQ(PlainNumberText(std::nan("")), "NAN");
+}
+
+// The whole-number rounding gives to_chars's texts: amounts and prices as the bill makes
+// them, halves and ties at the sixteenth digit, negatives, large and small values, the
+// neighbours of every power of ten, and random values over every decimal exponent.
+TEST(NumberTextTest, TheFastRoundingGivesTheTextsOfToChars) {
+  std::vector<double> values = {0.1 + 0.2,
+                                1.0 / 3.0,
+                                2.0 / 3.0,
+                                1.005,
+                                2.675,
+                                0.5,
+                                1.5,
+                                4503599627370495.5,
+                                4503599627370496.0,
+                                1234567890123456.5,
+                                1234567890123457.5,
+                                999999999999999.5,
+                                9999999999999998.0,
+                                9007199254740991.0,
+                                9007199254740992.0,
+                                1e16,
+                                1e-7,
+                                9.99999e-8,
+                                123456.7890123456789,
+                                0.04523,
+                                0.0452300000000001};
+  for (std::int64_t cents = -200000; cents <= 2000000; cents += 7) {
+    values.push_back(static_cast<double>(cents) / 100);            // amounts
+    values.push_back(static_cast<double>(cents) / 100000);         // prices of five decimals
+    values.push_back(static_cast<double>(cents) * 0.01 * 1.0625);  // amounts with a tax
+  }
+  for (std::int64_t whole = 1; whole < (std::int64_t{1} << 53); whole = whole * 3 + 1) {
+    values.push_back(static_cast<double>(whole) + 0.5);  // halves, up to the last that exist
+    values.push_back(static_cast<double>(whole) + 0.25);
+    values.push_back(static_cast<double>(whole) / 1024);
+  }
+  for (int exponent = -20; exponent <= 20; ++exponent) {
+    const double power = std::pow(10.0, exponent);
+    values.push_back(power);
+    values.push_back(std::nextafter(power, 0.0));
+    values.push_back(std::nextafter(power, 1e300));
+    values.push_back(power * 9.999999999999999);
+    values.push_back(power * 9.9999999999999995);
+    values.push_back(power * 0.99999999999999995);
+  }
+  std::mt19937_64 random(20261230);
+  std::uniform_real_distribution<double> exponents(-18, 18);
+  for (int i = 0; i < 200000; ++i) values.push_back(std::pow(10.0, exponents(random)));
+  for (int i = 0; i < 50000; ++i) {
+    // Any double's bits whose exponent lies near the ones the bill uses.
+    const std::uint64_t bits =
+        (random() & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{960 + random() % 120} << 52);
+    values.push_back(std::bit_cast<double>(bits));
+  }
+  int differing = 0;
+  for (const double value : values) {
+    for (const double signedValue : {value, -value}) {
+      const std::string fast = NumberText(signedValue);
+      const std::string reference = NumberTextByToChars(signedValue);
+      if (fast != reference && ++differing <= 10) {
+        ADD_FAILURE() << std::hexfloat << signedValue << ": " << fast << " against " << reference;
+      }
+      const auto single = static_cast<float>(signedValue);
+      if (NumberText(single) != NumberTextByToChars(single) && ++differing <= 10) {
+        ADD_FAILURE() << std::hexfloat << single << ": " << NumberText(single) << " against "
+                      << NumberTextByToChars(single);
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
