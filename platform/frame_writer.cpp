@@ -111,8 +111,6 @@ void AppendBack(std::string& out, int columns) {
 FrameWriter::FrameWriter(FrameCodes codes, std::array<TerminalGlyph, 256> glyphs)
     : codes_(std::move(codes)), glyphs_(std::move(glyphs)) {
   out_.reserve(16384);
-  for (const TerminalGlyph& glyph : glyphs_)
-    longestGlyph_ = std::max(longestGlyph_, glyph.bytes.size());
   if (codes_.clearScreen.empty()) codes_.clearScreen = "\x1b[H\x1b[2J";
   for (const bool monochrome : {false, true}) {
     for (int attribute = 0; attribute < 256; ++attribute) {
@@ -273,36 +271,22 @@ void FrameWriter::WriteRun(int row, int from, int to, const Frame& frame) {
   // members again after every byte.
   int penAttribute = monochrome == penMonochrome_ ? penAttribute_ : -1;
   bool penLineDrawing = pen_->lineDrawing;
-  const bool* hidden = hidden_[monochrome];
-  // The glyphs go straight into out_, with room made for the longest one in every cell.
-  std::size_t written = out_.size();
-  const auto makeRoom = [&](int cellsLeft) {
-    out_.resize(written + static_cast<std::size_t>(cellsLeft) * longestGlyph_);
-    return out_.data();
-  };
-  char* bytes = makeRoom(to - from);
   for (int column = from; column < to; ++column) {
     const Cell cell = cells[column - 1];
     shown[column - 1] = cell;
-    const TerminalGlyph& glyph = glyphs_[hidden[cell.attribute] ? ' ' : cell.character];
+    const TerminalGlyph& glyph = GlyphFor(cell, monochrome);
     // Most cells share the attribute byte of the one before.
     if (cell.attribute != penAttribute || glyph.lineDrawing != penLineDrawing) {
-      out_.resize(written);
       SetPen(PenFor(cell, monochrome));
-      written = out_.size();
-      bytes = makeRoom(to - column);
       penAttribute = cell.attribute;
       penLineDrawing = glyph.lineDrawing;
     }
-    const std::size_t size = glyph.bytes.size();
-    if (size == 1) {
-      bytes[written] = glyph.bytes[0];
+    if (glyph.bytes.size() == 1) {
+      out_.push_back(glyph.bytes[0]);
     } else {
-      std::memcpy(bytes + written, glyph.bytes.data(), size);
+      out_.append(glyph.bytes);
     }
-    written += size;
   }
-  out_.resize(written);
   penAttribute_ = penAttribute;
   penMonochrome_ = monochrome;
   // After the last column the terminal's idea of the cursor differs between terminals.

@@ -91,7 +91,6 @@ class FrameWriter {
   // The pen of each attribute byte, on a colour adapter and on a monochrome one.
   std::array<TerminalStyle, 256> styles_[2];
   bool hidden_[2][256] = {};
-  std::size_t longestGlyph_ = 1;  // bytes
   std::string out_;
 
   // What the terminal shows; empty when unknown.

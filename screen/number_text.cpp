@@ -186,7 +186,8 @@ std::string MagnitudeText(double magnitude, int significant, char exponentLetter
 }
 
 std::string SignedText(bool negative, std::string magnitude) {
-  return (negative ? "-" : " ") + magnitude;
+  magnitude.insert(magnitude.begin(), negative ? '-' : ' ');
+  return magnitude;
 }
 
 constexpr int kSingleDigits = 7;

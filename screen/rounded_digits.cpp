@@ -64,30 +64,4 @@ RoundedDigits::RoundedDigits(std::string_view numberText, std::int64_t decimals)
   leadingOne_ = true;
 }
 
-char RoundedDigits::TextDigit(std::int64_t position) const {
-  if (position < 0 || position >= static_cast<std::int64_t>(digits_.size())) return '0';
-  return digits_[static_cast<std::size_t>(position)];
-}
-
-char RoundedDigits::Digit(std::int64_t position) const {
-  if (roundedUp_) {
-    if (position == incrementPosition_) return static_cast<char>(TextDigit(position) + 1);
-    if (position > incrementPosition_ && position <= lastKeptPosition_) return '0';
-  }
-  return TextDigit(position);
-}
-
-std::int64_t RoundedDigits::IntegerDigitCount() const {
-  return std::max<std::int64_t>(pointPosition_, 0) + (leadingOne_ ? 1 : 0);
-}
-
-char RoundedDigits::IntegerDigit(std::int64_t index) const {
-  if (index < pointPosition_) return Digit(pointPosition_ - 1 - index);
-  return '1';
-}
-
-char RoundedDigits::FractionDigit(std::int64_t index) const {
-  return Digit(pointPosition_ + index);
-}
-
 }  // namespace torve

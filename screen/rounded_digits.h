@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,17 +18,30 @@ class RoundedDigits {
   bool negative() const { return negative_; }
   // Integer digits after rounding, a carry's new leading 1 included; 0 when
   // the magnitude is below 1.
-  std::int64_t IntegerDigitCount() const;
+  std::int64_t IntegerDigitCount() const {
+    return std::max<std::int64_t>(pointPosition_, 0) + (leadingOne_ ? 1 : 0);
+  }
   // index 0 is the units digit.
-  char IntegerDigit(std::int64_t index) const;
+  char IntegerDigit(std::int64_t index) const {
+    return index < pointPosition_ ? Digit(pointPosition_ - 1 - index) : '1';
+  }
   // index 0 is the first decimal place; index below the decimals asked for.
-  char FractionDigit(std::int64_t index) const;
+  char FractionDigit(std::int64_t index) const { return Digit(pointPosition_ + index); }
 
  private:
   // Positions count the text's digits from its first one; the point stands
   // before position pointPosition_.
-  char TextDigit(std::int64_t position) const;
-  char Digit(std::int64_t position) const;
+  char TextDigit(std::int64_t position) const {
+    if (position < 0 || position >= static_cast<std::int64_t>(digits_.size())) return '0';
+    return digits_[static_cast<std::size_t>(position)];
+  }
+  char Digit(std::int64_t position) const {
+    if (roundedUp_) {
+      if (position == incrementPosition_) return static_cast<char>(TextDigit(position) + 1);
+      if (position > incrementPosition_ && position <= lastKeptPosition_) return '0';
+    }
+    return TextDigit(position);
+  }
 
   bool negative_ = false;
   std::string digits_;
