@@ -16,6 +16,7 @@
 #include "platform/spooler_printer_ports.h"
 #include "platform/standard_streams.h"
 #include "platform/video_memory.h"
+#include "platform/visible_text.h"
 #include "server/serve_command.h"
 #include "state/program.h"
 
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
       return cli::RunCommandLine(argc, argv, std::cin, std::cout, std::cerr,
                                  {server::AddServeCommand}, StandardOutputIsTerminal());
     } catch (const std::exception& error) {
-      std::fprintf(stderr, "torve: %s\n", error.what());
+      std::fprintf(stderr, "torve: %s\n", VisiblyEscaped(error.what()).c_str());
     } catch (...) {
       std::fputs("torve: an unexpected failure\n", stderr);
     }
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::current_path(*worksheetDirectory, error);
     if (error) {
-      std::fprintf(stderr, "torve: %s: %s\n", worksheetDirectory->c_str(), error.message().c_str());
+      std::fprintf(stderr, "torve: %s: %s\n", VisiblyEscaped(*worksheetDirectory).c_str(),
+                   error.message().c_str());
       return 1;
     }
   }
@@ -69,7 +71,7 @@ int main(int argc, char** argv) {
     }
     terminal.Close();
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "torve: %s\n", error.what());
+    std::fprintf(stderr, "torve: %s\n", VisiblyEscaped(error.what()).c_str());
     return 1;
   }
   std::fputs(farewell.c_str(), stdout);

@@ -23,6 +23,7 @@
 #include "cli/subcommands.h"
 #include "compare/bill_curve.h"
 #include "engine/rate_method.h"
+#include "platform/visible_text.h"
 #include "screen/shown_number.h"
 
 namespace torve::cli {
@@ -94,7 +95,8 @@ class BatchRun {
             const std::string why = summaries_.Add(totals);
             if (why.empty()) continue;
             ++refused;
-            commandLine.err << "torve batch: line " << totals.line << ": " << why << "\n";
+            commandLine.err << "torve batch: line " << totals.line << ": " << VisiblyEscaped(why)
+                            << "\n";
           }
         });
     pipeline.Run(blocks);
@@ -147,7 +149,7 @@ class BatchRun {
       // A summary has no row to carry a warning: it goes with the messages.
       if (why.empty() && options_.summary && !scratch.taken.warning.empty()) {
         result.messages += "torve batch: line " + std::to_string(row.line) +
-                           ": warning: " + scratch.taken.warning + "\n";
+                           ": warning: " + VisiblyEscaped(scratch.taken.warning) + "\n";
       }
       if (why.empty()) {
         if (options_.summary) {
@@ -232,7 +234,8 @@ class BatchRun {
 
   void Refuse(const BatchRow& row, const std::string& why, BlockResult& result) const {
     ++result.refused;
-    result.messages += "torve batch: line " + std::to_string(row.line) + ": " + why + "\n";
+    result.messages +=
+        "torve batch: line " + std::to_string(row.line) + ": " + VisiblyEscaped(why) + "\n";
     if (options_.summary) {
       RowTotals totals;
       totals.line = row.line;

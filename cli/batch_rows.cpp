@@ -130,7 +130,7 @@ std::string TakeRowInputs(const BillRequest& batch, const BatchRow& row, RowInpu
     if (NeedsNormalising(inputs)) NormaliseInputs(inputs);
     inputs.selectedRate = ChosenRate(ColumnName(COLUMN_RATE), rate, inputs.billingDemandKw);
   } catch (const UsageError& error) {
-    return error.what();
+    return error.message();
   }
   return {};
 }

@@ -12,6 +12,7 @@
 #include "cli/subcommands.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
+#include "platform/visible_text.h"
 #include "rates/catalogue_file.h"
 #include "rates/family_check.h"
 
@@ -38,7 +39,7 @@ void WriteCheckText(const std::vector<FamilyCheck>& checks, std::ostream& out) {
   std::vector<std::string> reported;
   for (const FamilyCheck& check : checks) {
     for (const FamilyProblem& problem : check.problems) {
-      const std::string text = ProblemText(problem);
+      const std::string text = VisiblyEscaped(ProblemText(problem));
       if (std::find(reported.begin(), reported.end(), text) != reported.end()) continue;
       reported.push_back(text);
       out << text << "\n";
@@ -46,10 +47,11 @@ void WriteCheckText(const std::vector<FamilyCheck>& checks, std::ostream& out) {
   }
   for (const FamilyCheck& check : checks) {
     if (check.sound()) {
-      out << check.catalogue << kSound << "\n";
+      out << VisiblyEscaped(check.catalogue) << kSound << "\n";
     } else {
       const std::size_t count = check.problems.size();
-      out << check.catalogue << ": " << count << (count == 1 ? " problem" : " problems") << "\n";
+      out << VisiblyEscaped(check.catalogue) << ": " << count
+          << (count == 1 ? " problem" : " problems") << "\n";
     }
   }
 }

@@ -20,6 +20,7 @@
 #include "platform/dos_files.h"
 #include "platform/runtime_error.h"
 #include "platform/shared_library.h"
+#include "platform/visible_text.h"
 #include "state/working_state.h"
 
 namespace torve::cli {
@@ -118,19 +119,21 @@ std::string ParseErrorMessage(const CLI::ParseError& error, CLI::App& torve, int
   CLI::App* command = NamedSubcommand(torve, argc, argv);
   if (command == nullptr) {
     if (argc >= 2 && argv[1][0] != '-') {
-      return "torve: unknown subcommand " + std::string(argv[1]) +
+      return "torve: unknown subcommand " + VisiblyEscaped(argv[1]) +
              DidYouMean(argv[1], SubcommandNames(torve)) +
              "\nRun 'torve --help' for the subcommands.\n";
     }
-    return "torve: " + std::string(error.what()) + "\nRun 'torve --help' for more information.\n";
+    return "torve: " + VisiblyEscaped(error.what()) +
+           "\nRun 'torve --help' for more information.\n";
   }
   const std::string name = command->get_name();
   std::string message = "torve " + name + ": ";
   const std::optional<std::string> unknown = UnknownOption(*command, argc, argv);
   if (unknown) {
-    message += "unknown option " + *unknown + DidYouMean(*unknown, OptionNames(*command));
+    message +=
+        "unknown option " + VisiblyEscaped(*unknown) + DidYouMean(*unknown, OptionNames(*command));
   } else {
-    message += error.what();
+    message += VisiblyEscaped(error.what());
   }
   return message + "\nRun 'torve " + name + " --help' for its options.\n";
 }
@@ -186,7 +189,7 @@ std::string VersionText() {
 }
 
 void CommandLine::Note(const std::string& text) {
-  err << "torve " << subcommand << ": " << text << "\n";
+  err << "torve " << subcommand << ": " << VisiblyEscaped(text) << "\n";
 }
 
 void NoteAll(CommandLine& commandLine, const std::vector<std::string>& notes) {
@@ -199,13 +202,13 @@ void CommandLine::Run(const char* name, const std::function<int()>& work) {
   try {
     status = work();
   } catch (const UsageError& error) {
-    err << prefix << error.what() << "\n";
+    err << prefix << VisiblyEscaped(error.message()) << "\n";
     status = EXIT_BAD_USAGE;
   } catch (const FailureError& error) {
-    err << prefix << error.what() << "\n";
+    err << prefix << VisiblyEscaped(error.message()) << "\n";
     status = EXIT_FAILURE_IO;
   } catch (const RuntimeError& error) {
-    const std::string file = error.file().empty() ? "" : error.file() + ": ";
+    const std::string file = error.file().empty() ? "" : VisiblyEscaped(error.file()) + ": ";
     const bool damaged = error.number() == kErrorOutOfData || error.number() == kErrorInputPastEnd;
     // torve check reads on past the first fault and names each one's place.
     const std::string hint = damaged && subcommand != "check"
@@ -219,11 +222,11 @@ void CommandLine::Run(const char* name, const std::function<int()>& work) {
     status = EXIT_FAILURE_IO;
   } catch (const LibraryMissing& error) {
     // Pictures and PDF documents without the pictures module.
-    err << prefix << error.what() << "\n";
+    err << prefix << VisiblyEscaped(error.what()) << "\n";
     status = EXIT_FAILURE_IO;
   } catch (const PictureFailure& error) {
     // A picture cairo could not draw: one too large for the memory left.
-    err << prefix << error.what() << "\n";
+    err << prefix << VisiblyEscaped(error.what()) << "\n";
     status = EXIT_FAILURE_IO;
   }
 }

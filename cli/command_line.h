@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace torve {
 class DosFileSystem;
@@ -39,22 +40,34 @@ std::string ErrorMessage(int number);
 // arguments.
 std::optional<std::string> WorksheetDirectory(int argc, const char* const* argv);
 
-// A request the command line refuses: exit status 2 with its message.
-class UsageError : public std::runtime_error {
+// An error with a message of its own, kept whole: a NUL in a cell it quotes
+// does not end it, as what() would.
+class MessageError : public std::runtime_error {
  public:
-  explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+  explicit MessageError(std::string message)
+      : std::runtime_error(message), message_(std::move(message)) {}
+  const std::string& message() const { return message_; }
+
+ private:
+  std::string message_;
+};
+
+// A request the command line refuses: exit status 2 with its message.
+class UsageError : public MessageError {
+ public:
+  explicit UsageError(std::string message) : MessageError(std::move(message)) {}
 };
 
 // A rate the billing demand does not allow: bad usage too.
 class RateRefusedError : public UsageError {
  public:
-  explicit RateRefusedError(const std::string& message) : UsageError(message) {}
+  explicit RateRefusedError(std::string message) : UsageError(std::move(message)) {}
 };
 
 // A data file or I/O failure with its own message: exit status 1.
-class FailureError : public std::runtime_error {
+class FailureError : public MessageError {
  public:
-  explicit FailureError(const std::string& message) : std::runtime_error(message) {}
+  explicit FailureError(std::string message) : MessageError(std::move(message)) {}
 };
 
 // Raises FailureError where the data directory cannot be listed, saying so.

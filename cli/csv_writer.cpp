@@ -2,8 +2,10 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
+#include "platform/visible_text.h"
 #include "screen/number_text.h"
 #include "screen/shown_number.h"
 
@@ -12,26 +14,35 @@ namespace torve::cli {
 namespace {
 
 constexpr char kQuote = '"';
-constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+constexpr std::string_view kFormulaStarts = "=+-@";
 constexpr char kFormulaGuard = '\'';
-// The characters that put a field in quotes.
-constexpr auto kQuotedCharacters = [] {
-  std::array<bool, 256> quoted{};
-  for (const char c : {',', kQuote, '\r', '\n'}) quoted[static_cast<unsigned char>(c)] = true;
-  return quoted;
+// What a byte asks of a field: quotes, or a look for a control character
+// (the C0 codes, DEL, and the lead byte of the C1 characters in UTF-8).
+enum ByteNeed : std::uint8_t { kNothing, kQuotes, kControlCheck };
+constexpr auto kByteNeeds = [] {
+  std::array<ByteNeed, 256> needs{};
+  for (int c = 0; c < 0x20; ++c) needs[static_cast<std::size_t>(c)] = kControlCheck;
+  needs[0x7f] = kControlCheck;
+  needs[0xc2] = kControlCheck;
+  for (const char c : {',', kQuote}) needs[static_cast<unsigned char>(c)] = kQuotes;
+  return needs;
 }();
 
-// Whether a text goes in quotes, and whether it begins like a formula.
-bool NeedsQuoting(std::string_view text, bool& formula) {
+// Whether a text goes in quotes, whether it begins like a formula, and
+// whether it may hold a control character.
+bool NeedsQuoting(std::string_view text, bool& formula, bool& control) {
   formula = false;
+  control = false;
   if (!text.empty()) {
     for (const char start : kFormulaStarts) formula |= text.front() == start;
   }
-  if (formula) return true;
+  bool quoted = formula;
   for (const char c : text) {
-    if (kQuotedCharacters[static_cast<unsigned char>(c)]) return true;
+    const ByteNeed need = kByteNeeds[static_cast<unsigned char>(c)];
+    quoted |= need == kQuotes;
+    control |= need == kControlCheck;
   }
-  return false;
+  return quoted;
 }
 
 void AppendQuoted(std::string& out, std::string_view text, bool formula) {
@@ -86,7 +97,18 @@ void CsvLine::Separate() {
 CsvLine& CsvLine::Text(std::string_view text) {
   Separate();
   bool formula = false;
-  if (NeedsQuoting(text, formula)) {
+  bool control = false;
+  bool quoted = NeedsQuoting(text, formula, control);
+  // No control character reaches a cell: each is written visibly instead,
+  // the other bytes as they are. Without one the text needs no quotes for
+  // a CR or LF either.
+  std::string shown;
+  if (control && NeedsVisibleEscape(text, StrayBytes::kKept)) {
+    shown = VisiblyEscaped(text, StrayBytes::kKept);
+    text = shown;
+    quoted = NeedsQuoting(text, formula, control);
+  }
+  if (quoted) {
     Flush();
     AppendQuoted(*out_, text, formula);
   } else {

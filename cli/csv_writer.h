@@ -20,9 +20,11 @@ class CsvLine {
   CsvLine(const CsvLine&) = delete;
   CsvLine& operator=(const CsvLine&) = delete;
 
-  // A text field: quoted when it holds a comma, a quote, CR or LF (a quote
-  // doubled inside); a text a spreadsheet would run as a formula (one that
-  // begins with =, +, -, @, a tab or CR) is quoted with an apostrophe first.
+  // A text field: quoted when it holds a comma or a quote (a quote doubled
+  // inside); a text a spreadsheet would run as a formula (one that begins
+  // with =, +, -, @) is quoted with an apostrophe first. A control character
+  // (tab, CR and LF too) is written visibly escaped (VisiblyEscaped), every
+  // other byte as it is.
   CsvLine& Text(std::string_view text);
   // A number already in its text form ("1289.02"), written as it stands.
   CsvLine& Number(std::string_view text);

@@ -23,6 +23,7 @@
 #include "engine/rate_method.h"
 #include "platform/dos_files.h"
 #include "platform/runtime_error.h"
+#include "platform/visible_text.h"
 #include "rates/family_check.h"
 #include "screen/shown_number.h"
 #include "ui/worksheet_layout.h"
@@ -74,7 +75,7 @@ void CheckProposedFamily(const std::string& dir, const std::string& family,
       if (upper != wanted) continue;
     }
     for (const FamilyProblem& problem : check.problems) {
-      commandLine.err << ProblemText(problem) << "\n";
+      commandLine.err << VisiblyEscaped(ProblemText(problem)) << "\n";
       ++problems;
     }
   }
@@ -256,8 +257,8 @@ class ImpactRun {
       if (!why.empty()) {
         --result.rows;
         ++result.refused;
-        result.messages +=
-            "torve impact: line " + std::to_string(scratch.row.line) + ": " + why + "\n";
+        result.messages += "torve impact: line " + std::to_string(scratch.row.line) + ": " +
+                           VisiblyEscaped(why) + "\n";
       }
     }
   }

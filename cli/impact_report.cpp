@@ -5,6 +5,7 @@
 #include "cli/csv_writer.h"
 #include "compare/comparison_text.h"
 #include "engine/rate_method.h"
+#include "platform/visible_text.h"
 #include "screen/money_text.h"
 #include "screen/shown_number.h"
 
@@ -29,7 +30,9 @@ std::string Column(const std::string& text, std::size_t width) {
   return " " + Right(text, width - 1);
 }
 
-std::string Cut(const std::string& text, std::size_t width) {
+// A customer's name as the text shows it: escaped, then cut to the width.
+std::string Cut(const std::string& name, std::size_t width) {
+  const std::string text = VisiblyEscaped(name);
   return text.size() <= width ? text : text.substr(0, width - 3) + "...";
 }
 
@@ -117,8 +120,8 @@ std::string ImpactText(const BillRequest& current, const ImpactReport& report) {
   const ChangeDistribution& distribution = report.distribution;
   const std::int64_t currentTotal = Total(report, false);
   const std::int64_t proposedTotal = Total(report, true);
-  std::string out = "Impact of the proposed family in " + report.proposedDir + " on family " +
-                    current.familyName + "\n";
+  std::string out = "Impact of the proposed family in " + VisiblyEscaped(report.proposedDir) +
+                    " on family " + VisiblyEscaped(current.familyName) + "\n";
   out += std::to_string(distribution.customers) + " customers, " + std::to_string(report.rows) +
          " rows, " +
          (report.cheapest ? "each customer at its cheapest rate and method"

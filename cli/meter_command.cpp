@@ -20,6 +20,7 @@
 #include "cli/subcommands.h"
 #include "meter/meter_error.h"
 #include "meter/meter_reader.h"
+#include "platform/visible_text.h"
 
 namespace torve::cli {
 
@@ -53,8 +54,8 @@ struct MeterCommandOptions {
 
 // A MeterError as the command line reports it: bad usage, or a data failure.
 [[noreturn]] void Rethrow(const meter::MeterError& error) {
-  if (error.kind() == meter::MeterError::Kind::kUsage) throw UsageError(error.what());
-  throw FailureError(error.what());
+  if (error.kind() == meter::MeterError::Kind::kUsage) throw UsageError(error.message());
+  throw FailureError(error.message());
 }
 
 meter::MeterOptions ResolveMeterOptions(const MeterCommandOptions& options) {
@@ -166,8 +167,10 @@ int RunMeter(const MeterCommandOptions& options, CommandLine& commandLine) {
     for (const meter::DeterminantRow& row : result.rows) {
       if (!row.refused) continue;
       ++refused;
-      messages += "torve meter: " + row.input + ": meter " + row.meter + " period " + row.period +
-                  ": " + row.message + "\n";
+      messages += "torve meter: " +
+                  VisiblyEscaped(row.input + ": meter " + row.meter + " period " + row.period +
+                                 ": " + row.message) +
+                  "\n";
     }
   }
   if (!billing) {

@@ -9,6 +9,7 @@
 #include "engine/bill_engine.h"
 #include "engine/rate_method.h"
 #include "platform/ascii_text.h"
+#include "platform/visible_text.h"
 #include "screen/picture_format.h"
 #include "screen/shown_number.h"
 #include "screen/text_utils.h"
@@ -177,9 +178,9 @@ std::string InputsText(const BillRequest& request, const QuotedBill& quote) {
   const BillInputs& inputs = quote.inputs;
   const BillResult& bill = quote.bill;
   std::string text;
-  text += "Customer:          " + inputs.customerName + "\n";
+  text += "Customer:          " + VisiblyEscaped(inputs.customerName) + "\n";
   text += "Rate:              " + RateScheduleName(request, inputs.selectedRate) + " (" +
-          request.familyName + " family, " +
+          VisiblyEscaped(request.familyName) + " family, " +
           std::string(MethodKey({inputs.selectedRate, quote.settings.calcMethod})) + " method)\n";
   text += "Billing demand:    " + ShownNumberText(inputs.billingDemandKw, 0) + " kW\n";
   text += "Energy used:       " + ShownNumberText(inputs.energyKwh, 0) + " kWh\n";

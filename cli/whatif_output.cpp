@@ -8,6 +8,7 @@
 #include "compare/comparison_text.h"
 #include "engine/bill_engine.h"
 #include "engine/rate_method.h"
+#include "platform/visible_text.h"
 #include "screen/money_text.h"
 #include "screen/shown_number.h"
 #include "state/working_state.h"
@@ -146,8 +147,8 @@ std::string WhatIfText(const BillRequest& request, const WhatIfReport& report) {
   const BillInputs& inputs = request.inputs;
   const WhatIfSummary& summary = report.summary;
   std::string out = "What if";
-  if (!inputs.customerName.empty()) out += ": " + inputs.customerName;
-  out += " (family " + request.familyName + ")\n";
+  if (!inputs.customerName.empty()) out += ": " + VisiblyEscaped(inputs.customerName);
+  out += " (family " + VisiblyEscaped(request.familyName) + ")\n";
   out += ChoiceName(RateMethodOf(inputs.selectedRate, request.settings.calcMethod)) + ": " +
          KwhText(inputs.billingDemandKw) + " kW, " + KwhText(inputs.energyKwh) + " kWh, " +
          inputs.excessReactiveText + " RKVA, tax " + inputs.taxPercentText + " %\n";

@@ -12,11 +12,15 @@ namespace torve::meter {
 class MeterError : public std::runtime_error {
  public:
   enum class Kind { kUsage, kData };
-  MeterError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+  MeterError(Kind kind, const std::string& message)
+      : std::runtime_error(message), kind_(kind), message_(message) {}
   Kind kind() const { return kind_; }
+  // The message whole: what() ends at a NUL that a quoted cell may hold.
+  const std::string& message() const { return message_; }
 
  private:
   Kind kind_;
+  std::string message_;
 };
 
 // Where in an input a reading stands, for a message ("data.csv line 12"):

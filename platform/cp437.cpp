@@ -169,16 +169,11 @@ std::string Cp437ToUtf8(std::string_view text) {
   return encoded;
 }
 
-namespace {
-
-// The character of a UTF-8 sequence at the start of text and its length;
-// nothing for a byte that starts none (stray, overlong, beyond U+10FFFF or
-// a surrogate).
-std::optional<std::pair<char32_t, std::size_t>> Utf8CharacterAt(std::string_view text) {
+std::optional<Utf8Character> Utf8CharacterAt(std::string_view text) {
   const auto lead = static_cast<std::uint8_t>(text[0]);
   std::size_t length = 0;
   char32_t character = 0;
-  if (lead < 0x80) return std::pair<char32_t, std::size_t>{lead, 1};
+  if (lead < 0x80) return Utf8Character{lead, 1};
   if (lead >= 0xC2 && lead <= 0xDF) {
     length = 2;
     character = lead & 0x1F;
@@ -202,16 +197,14 @@ std::optional<std::pair<char32_t, std::size_t>> Utf8CharacterAt(std::string_view
       (character >= 0xD800 && character <= 0xDFFF)) {
     return std::nullopt;
   }
-  return std::pair<char32_t, std::size_t>{character, length};
+  return Utf8Character{character, length};
 }
-
-}  // namespace
 
 bool IsValidUtf8(std::string_view text) {
   while (!text.empty()) {
     const auto character = Utf8CharacterAt(text);
     if (!character) return false;
-    text.remove_prefix(character->second);
+    text.remove_prefix(character->length);
   }
   return true;
 }
@@ -226,9 +219,9 @@ std::string Utf8ToCp437(std::string_view text) {
       text.remove_prefix(1);
       continue;
     }
-    const std::optional<std::uint8_t> code = UnicodeToCp437(character->first);
+    const std::optional<std::uint8_t> code = UnicodeToCp437(character->character);
     converted += code ? static_cast<char>(*code) : '?';
-    text.remove_prefix(character->second);
+    text.remove_prefix(character->length);
   }
   return converted;
 }

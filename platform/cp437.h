@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,15 @@ std::string Cp437ToUtf8(std::string_view text);
 
 // Whether the text is well-formed UTF-8 (no stray, overlong or surrogate bytes).
 bool IsValidUtf8(std::string_view text);
+
+// The character of the UTF-8 sequence at the start of a text that is not
+// empty, and its length in bytes; nothing where the first byte starts no
+// character (stray, overlong, beyond U+10FFFF or a surrogate).
+struct Utf8Character {
+  char32_t character;
+  std::size_t length;
+};
+std::optional<Utf8Character> Utf8CharacterAt(std::string_view text);
 
 // UTF-8 text in code page 437: every character as its byte, and '?' for one
 // the code page lacks and for each byte that is no part of a UTF-8 character.

@@ -7,6 +7,7 @@
 #include "cli/command_line.h"
 #include "cli/help_formatter.h"
 #include "cli/subcommands.h"
+#include "platform/visible_text.h"
 #include "server/bearer_token.h"
 #include "server/http_server.h"
 #include "server/listen_address.h"
@@ -56,7 +57,7 @@ int RunServe(const ServeOptions& options, cli::CommandLine& commandLine) {
   HttpServer server(service, serverConfig, commandLine.err);
   const std::string host =
       listen.address.find(':') == std::string::npos ? listen.address : "[" + listen.address + "]";
-  commandLine.err << "torve serve: serving the " << service.Family()->familyName
+  commandLine.err << "torve serve: serving the " << VisiblyEscaped(service.Family()->familyName)
                   << " family on http://" << host << ":" << server.Port() << "/" << std::endl;
   server.Run();
   commandLine.err << "torve serve: stopped" << std::endl;

@@ -340,9 +340,9 @@ std::string Service::Reload() {
         std::make_shared<const cli::BillFamily>(cli::ReadBillFamily(config_.dir, config_.family)));
     return {};
   } catch (const cli::UsageError& error) {
-    return error.what();
+    return error.message();
   } catch (const cli::FailureError& error) {
-    return error.what();
+    return error.message();
   } catch (const RuntimeError& error) {
     return cli::ErrorMessage(error.number()) +
            (error.file().empty() ? std::string() : " (" + error.file() + ")");
@@ -413,11 +413,11 @@ Response Service::Handle(const Request& request) const {
   } catch (const cli::RateRefusedError& error) {
     response.result(http::status::unprocessable_entity);
     response.set(http::field::content_type, MEDIA_PROBLEM);
-    response.body() = ProblemBody(http::status::unprocessable_entity, error.what());
+    response.body() = ProblemBody(http::status::unprocessable_entity, error.message());
   } catch (const cli::UsageError& error) {
     response.result(http::status::bad_request);
     response.set(http::field::content_type, MEDIA_PROBLEM);
-    response.body() = ProblemBody(http::status::bad_request, error.what());
+    response.body() = ProblemBody(http::status::bad_request, error.message());
   } catch (const RuntimeError& error) {
     // An overflow comes of the numbers asked for; anything else of the server's files.
     const http::status status = error.number() == kErrorOverflow

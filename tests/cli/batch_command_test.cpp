@@ -73,9 +73,9 @@ TEST(BatchCommand, RefusedRowsAreReportedWithTheirLinesAndGoodRowsBilled) {
                 "torve batch: line 10: method 'fast': standard or shortcut was expected",
                 "torve batch: line 11: energy_kwh: a number was expected",
             }));
-  // Ten result rows and the header; the quoted line end makes one more line.
+  // Ten result rows and the header; the quoted line end is written visibly.
   const std::vector<std::string> rows = Lines(run.out);
-  ASSERT_EQ(rows.size(), 12u) << run.out;
+  ASSERT_EQ(rows.size(), 11u) << run.out;
   EXPECT_EQ(rows[0],
             "line,customer,period,family,rate,rate_name,method,demand_kw,energy_kwh,rkva,"
             "tax_percent,hours_in_month,subtotal,rate_adjustment,sales_tax,total,minimum_bill,"
@@ -91,8 +91,8 @@ TEST(BatchCommand, RefusedRowsAreReportedWithTheirLinesAndGoodRowsBilled) {
   EXPECT_EQ(rows[3], "4,Short,2026-01,,,,,,,,,,,,,,,,refused,4 cells where the header has 9");
   EXPECT_EQ(rows[5],
             "6,Negative,2026-01,,,,,,,,,,,,,,,,refused,demand_kw '-20': must not be negative");
-  // The quoted line end stays in the name, which the output quotes again.
-  EXPECT_NE(run.out.find("\n8,\"Two\r\nlines\",2026-02," +
+  // The quoted line end stays in the name, escaped: no cell holds a line end.
+  EXPECT_NE(run.out.find("\n8,Two\\r\\nlines,2026-02," +
                          QuotedFields(data, {"--demand", "12000", "--energy", "5000000", "--hours",
                                              "744", "--rate", "hlf"}) +
                          ",ok,\n"),
