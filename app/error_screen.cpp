@@ -8,6 +8,7 @@
 #include "app/quit_screen.h"
 #include "billing/recalculate.h"
 #include "platform/runtime_error.h"
+#include "platform/visible_text.h"
 #include "rates/family_menu.h"
 #include "screen/number_text.h"
 #include "ui/colour_roles.h"
@@ -115,11 +116,11 @@ std::string FatalErrorReport(Program& program, int errorNumber, std::string_view
         report += ": ";
         break;
     }
-    report += file;
+    report += VisiblyEscaped(file);
   }
   report += "\n";
   if (dataFileError) {
-    report += "torve: looked in " + program.files().FullDirectory() + "\n";
+    report += "torve: looked in " + VisiblyEscaped(program.files().FullDirectory()) + "\n";
     report += DATA_FOLDER_ADVICE;
   }
   return report;
