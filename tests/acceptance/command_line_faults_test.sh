@@ -141,4 +141,24 @@ invalid_utf8() {
 }
 check "invalid UTF-8 is refused or converted, never an abort" invalid_utf8
 
+# Control characters from outside reach the terminal visibly escaped: a
+# customer name that would clear the screen, a batch cell with an escape
+# sequence and one with a NUL, whose message is not cut there.
+escaped_controls() {
+  local out="$TEST_SCRATCH/out" status
+  "$torve" quote --dir "$data" --demand 100 --energy 5000 --customer $'\e[2J' </dev/null \
+    >"$out" 2>"$err"
+  status=$?
+  [ $status = 0 ] && grep -qF 'Customer:          \e[2J' "$out" && ! grep -q $'\e' "$out" ||
+    { echo "  --customer: status $status: $(cat -v "$out" "$err")" >&2; return 1; }
+  printf 'customer,period,demand_kw,energy_kwh,rkva\n"\e[2J",1,100,999,0\nNul,1,100,"5\0x",0\n' |
+    "$torve" batch --dir "$data" - >"$out" 2>"$err"
+  status=$?
+  [ $status = 3 ] && grep -qF '2,\e[2J,1,ZR,' "$out" &&
+    grep -qF "line 3: energy_kwh '5\\x00x': a number was expected" "$err" &&
+    ! grep -q $'\e' "$out" "$err" ||
+    { echo "  batch: status $status: $(cat -v "$out" "$err")" >&2; return 1; }
+}
+check "control characters from outside are written visibly escaped" escaped_controls
+
 finish
