@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "platform/visible_text.h"
+
 namespace torve::server {
 
 namespace {
@@ -51,12 +53,12 @@ void AccessLog::Request(std::string_view peer, std::string_view method, std::str
                      "] \"" + Printable(method) + " " + Printable(target) + "\" " +
                      std::to_string(status) + " " + std::to_string(bytes) + " " +
                      std::to_string(micros) + "us";
-  if (!note.empty()) line += " " + std::string(note);
+  if (!note.empty()) line += " " + VisiblyEscaped(note);
   Write(line + "\n");
 }
 
 void AccessLog::Message(std::string_view text) {
-  Write("torve serve: " + std::string(text) + "\n");
+  Write("torve serve: " + VisiblyEscaped(text) + "\n");
 }
 
 void AccessLog::Write(const std::string& line) {
