@@ -82,7 +82,8 @@ struct Cell {
 // Lines of text down a page, starting a new page when one is full.
 class Typesetter {
  public:
-  Typesetter(cairo_t* cr, double width, double height) : cr_(cr), width_(width), height_(height) {}
+  Typesetter(cairo_t* cr, double width, double height)
+      : cr_(cr), layouts_(cr), width_(width), height_(height) {}
 
   double left() const { return kMargin; }
   double right() const { return width_ - kMargin; }
@@ -119,29 +120,29 @@ class Typesetter {
   void Advance(double points) { y_ += points; }
 
   // The width of a text as it would be shown.
-  double Width(std::string_view text, double size = kBodySize, bool bold = false) const {
-    const PangoLayoutHandle layout = TextLayout(cr_, text, size, bold);
+  double Width(std::string_view text, double size = kBodySize, bool bold = false) {
     int width = 0;
     int height = 0;
-    pango_layout_get_size(layout.get(), &width, &height);
+    pango_layout_get_size(layouts_.Of(text, size, bold), &width, &height);
     return static_cast<double>(width) / PANGO_SCALE;
   }
 
  private:
   void Show(const Cell& cell, double size, bool bold) {
-    const PangoLayoutHandle layout = TextLayout(cr_, cell.text, size, bold);
+    PangoLayout* const layout = layouts_.Of(cell.text, size, bold);
     int width = 0;
     int height = 0;
-    pango_layout_get_size(layout.get(), &width, &height);
+    pango_layout_get_size(layout, &width, &height);
     const double x =
         cell.align == Align::kRight ? cell.x - static_cast<double>(width) / PANGO_SCALE : cell.x;
     cairo_set_source_rgb(cr_, 0, 0, 0);
     cairo_move_to(cr_, x, y_);
-    pango_cairo_show_layout(cr_, layout.get());
+    pango_cairo_show_layout(cr_, layout);
     cairo_new_path(cr_);
   }
 
   cairo_t* cr_;
+  TextLayouts layouts_;
   double width_;
   double height_;
   double y_ = kMargin;
