@@ -10,23 +10,40 @@ namespace torve {
 
 namespace {
 
-constexpr const char* kCsi = "\x1b[";
 // Unchanged cells are rewritten in place of a cursor motion only over a short stretch.
 constexpr int kLongestRewrite = 8;
 // Colour "none": the terminal's own default, as after a reset.
 constexpr int kDefaultColour = -1;
 
-void AppendNumber(std::string& out, int number) {
-  char digits[12];
-  char* const end = digits + sizeof digits;
-  char* first = end;
-  auto rest = static_cast<unsigned>(number);
-  do {
-    *--first = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest > 0);
-  out.append(first, static_cast<std::size_t>(end - first));
-}
+// A control sequence put together on the stack and added to the output in one append.
+class Sequence {
+ public:
+  Sequence() {
+    Add('\x1b');
+    Add('[');
+  }
+  void Add(char character) { bytes_[length_++] = character; }
+  void AddNumber(int number) {
+    char digits[12];
+    int count = 0;
+    auto rest = static_cast<unsigned>(number);
+    do {
+      digits[count++] = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    } while (rest > 0);
+    while (count > 0) Add(digits[--count]);
+  }
+  bool Bare() const { return length_ == 2; }
+  bool OnlyParameterIsZero() const { return length_ == 3 && bytes_[2] == '0'; }
+  void DropLast() { --length_; }
+  void AppendTo(std::string& out) const { out.append(bytes_, static_cast<std::size_t>(length_)); }
+
+ private:
+  // CSI, at most seven parameters of up to three digits or two numbers of ten digits, with
+  // their separators, and the final.
+  char bytes_[2 + 7 * 4 + 1];
+  int length_ = 0;
+};
 
 bool Same(Cell a, Cell b) {
   return std::bit_cast<std::uint16_t>(a) == std::bit_cast<std::uint16_t>(b);
@@ -61,22 +78,24 @@ int CountedLength(int count) {
   return 3 + (count != 1 ? Digits(count) : 0);
 }
 void AppendCounted(std::string& out, int count, char final) {
-  out += kCsi;
-  if (count != 1) AppendNumber(out, count);
-  out += final;
+  Sequence sequence;
+  if (count != 1) sequence.AddNumber(count);
+  sequence.Add(final);
+  sequence.AppendTo(out);
 }
 
 int AbsoluteLength(int row, int column) {
   return 3 + (row != 1 || column != 1 ? Digits(row) : 0) + (column != 1 ? 1 + Digits(column) : 0);
 }
 void AppendAbsolute(std::string& out, int row, int column) {
-  out += kCsi;
-  if (row != 1 || column != 1) AppendNumber(out, row);
+  Sequence sequence;
+  if (row != 1 || column != 1) sequence.AddNumber(row);
   if (column != 1) {
-    out += ';';
-    AppendNumber(out, column);
+    sequence.Add(';');
+    sequence.AddNumber(column);
   }
-  out += 'H';
+  sequence.Add('H');
+  sequence.AppendTo(out);
 }
 
 // Line feeds keep the column (output processing is off).
@@ -153,11 +172,10 @@ void FrameWriter::AppendAttributes(const TerminalStyle& style, const std::option
                      (old->reverse && !style.reverse) || (old->underline && !style.underline) ||
                      (old->foreground != kDefaultColour && style.foreground == kDefaultColour) ||
                      (old->background != kDefaultColour && style.background == kDefaultColour);
-  out_ += kCsi;
-  const std::size_t start = out_.size();
-  auto add = [this, start](int code) {
-    if (out_.size() != start) out_ += ';';
-    AppendNumber(out_, code);
+  Sequence sequence;
+  auto add = [&sequence](int code) {
+    if (!sequence.Bare()) sequence.Add(';');
+    sequence.AddNumber(code);
   };
   if (reset) add(0);
   auto turnedOn = [&](bool now, bool before) { return now && (reset || !before); };
@@ -172,8 +190,9 @@ void FrameWriter::AppendAttributes(const TerminalStyle& style, const std::option
     add(40 + style.background);
   }
   // A reset alone is spelt without its parameter.
-  if (out_.size() == start + 1 && out_.back() == '0') out_.pop_back();
-  out_ += 'm';
+  if (sequence.OnlyParameterIsZero()) sequence.DropLast();
+  sequence.Add('m');
+  sequence.AppendTo(out_);
 }
 
 void FrameWriter::SetPen(const Pen& pen) {
