@@ -71,7 +71,8 @@ bool RoundExactly(double magnitude, int significant, SignificantDigits& rounded)
   const int binaryExponent = biased - 1075;  // magnitude = significand x 2^binaryExponent
   // The decimal exponent of the leading digit, estimated from the binary one and then set
   // right by the whole part of the scaled value.
-  int exponent = static_cast<int>(std::floor((binaryExponent + 52) * 0.30102999566398120));
+  // (78913 / 2^18 is log10(2) to within 2e-7; the shift rounds towards minus infinity.)
+  int exponent = ((binaryExponent + 52) * 78913) >> 18;
   const std::uint64_t lowest = kPowersOfTen[static_cast<std::size_t>(significant - 1)];
   const std::uint64_t highest = kPowersOfTen[static_cast<std::size_t>(significant)];
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -106,9 +107,15 @@ bool RoundExactly(double magnitude, int significant, SignificantDigits& rounded)
       digits = lowest;
       ++exponent;
     }
-    rounded.count = significant;
+    // The trailing zeros dropped before the digits are written.
+    int count = significant;
+    while (count > 1 && digits % 10 == 0) {
+      digits /= 10;
+      --count;
+    }
+    rounded.count = count;
     rounded.exponent = exponent;
-    for (int place = significant - 1; place >= 0; --place) {
+    for (int place = count - 1; place >= 0; --place) {
       rounded.digits[static_cast<std::size_t>(place)] = static_cast<char>('0' + digits % 10);
       digits /= 10;
     }
