@@ -5,58 +5,96 @@
 #include <cmath>
 
 #include "billing/panel_writer.h"
+#include "engine/standard_method.h"
+#include "screen/number_text.h"
 #include "state/constants.h"
 
 namespace torve {
 
 namespace {
 
-constexpr std::string_view kKwh = "kWh";
-constexpr std::string_view kKw = "kW";
-constexpr std::string_view kRkva = "RKVA";
-constexpr std::string_view kPerKwh = "$/kWh";
-constexpr std::string_view kPerKw = "$/kW";
-constexpr std::string_view kPerRkva = "$/RKVA";
-// The decimals of the price pictures: "########.## " and "####.###### ".
-constexpr int kPriceDecimals = 2;
-constexpr int kEnergyPriceDecimals = 6;
-constexpr std::int16_t kSteps = 4;
+constexpr BillUnit kKwhUnit{"kWh", "$/kWh", KWH_TIMES, PER_KWH_EQUALS};
+constexpr BillUnit kKwUnit{"kW", "$/kW", KW_TIMES, PER_KW_EQUALS};
+constexpr BillUnit kRkvaUnit{"RKVA", "$/RKVA", RKVA_TIMES, PER_RKVA_EQUALS};
 constexpr std::int16_t kBlocks = 4;
 
-BillLine AmountLine(std::string_view panelLabel, double amount) {
-  BillLine line;
-  line.label = ItemName(panelLabel);
+// The decimals of a number picture: the places after its point.
+constexpr int PictureDecimals(std::string_view picture) {
+  const std::string_view field = NumberField(picture);
+  const std::size_t point = field.find('.');
+  return point == std::string_view::npos ? 0 : static_cast<int>(field.size() - point - 1);
+}
+
+// A panel label with its item name, found once, when the program is built.
+struct ItemLabel {
+  std::string_view panel;
+  std::string_view name;
+};
+constexpr ItemLabel Named(std::string_view panelLabel) {
+  return {panelLabel, ItemName(panelLabel)};
+}
+
+// The labels of the items every panel ends with.
+struct ClosingLabels {
+  ItemLabel fuelCost;
+  ItemLabel excessReactive;
+  ItemLabel rateAdjustment;
+  ItemLabel salesTax;
+};
+constexpr ClosingLabels Named(const ItemLabels& labels) {
+  return {Named(labels.fuelCost), Named(labels.excessReactive), Named(labels.rateAdjustment),
+          Named(labels.salesTax)};
+}
+
+constexpr ItemLabel kBaseCharge = Named(BASE_CHARGE_LABEL);
+constexpr ItemLabel kCorrectionFactor = Named(CORRECTION_FACTOR_LABEL);
+constexpr ItemLabel kDemandCharge = Named(DEMAND_CHARGE_LABEL);
+constexpr ItemLabel kMinimumDemandCharge = Named(MINIMUM_DEMAND_CHARGE_LABEL);
+constexpr ItemLabel kEnergyCharge = Named(ENERGY_CHARGE_LABEL);
+constexpr ClosingLabels kStandardClosing = Named(STANDARD_ITEM_LABELS);
+constexpr ClosingLabels kShortcutClosing = Named(SHORTCUT_ITEM_LABELS);
+
+// The next line of lines, filled in place.
+BillLine& AmountLine(BillLines& lines, BillItem item, const ItemLabel& label, double amount) {
+  BillLine& line = lines.Add();
+  line.item = item;
+  line.panelLabel = label.panel;
+  line.label = label.name;
   line.amount = amount;
   return line;
 }
 
-BillLine PricedLine(std::string_view panelLabel, double quantity, std::string_view unit,
-                    double price, std::string_view priceUnit, double amount) {
-  BillLine line = AmountLine(panelLabel, amount);
+BillLine& PricedLine(BillLines& lines, BillItem item, const ItemLabel& label, PanelNumber quantity,
+                     const BillUnit& unit, double price, std::string_view pricePicture,
+                     double amount) {
+  BillLine& line = AmountLine(lines, item, label, amount);
   line.hasQuantity = true;
   line.quantity = quantity;
-  line.quantityUnit = unit;
+  line.quantityUnit = unit.name;
+  line.panelQuantityUnit = unit.panelTimes;
   line.hasPrice = true;
   line.price = price;
-  line.priceUnit = priceUnit;
-  line.priceDecimals = priceUnit == kPerKwh ? kEnergyPriceDecimals : kPriceDecimals;
+  line.pricePicture = pricePicture;
+  line.priceDecimals = PictureDecimals(pricePicture);
+  line.priceUnit = unit.priceName;
+  line.panelPriceUnit = unit.panelEquals;
   return line;
 }
 
-void AddFuelAndExcessReactive(std::vector<BillLine>& lines, const ItemLabels& labels,
-                              const BillInputs& inputs, const ProgramSettings& settings,
-                              double excessReactivePrice, const BillResult& bill) {
-  lines.push_back(PricedLine(labels.fuelCost, inputs.energyKwh, kKwh, settings.fcrRate, kPerKwh,
-                             bill.fuelCost));
-  lines.push_back(PricedLine(labels.excessReactive, inputs.excessReactiveRkva, kRkva,
-                             excessReactivePrice, kPerRkva, bill.excessReactiveCharge));
-  lines.back().quantityDecimals = TypedDecimals(inputs.excessReactiveRkva);
-}
-
-void AddAdjustmentAndTax(std::vector<BillLine>& lines, const ItemLabels& labels, double adjustment,
-                         double tax) {
-  lines.push_back(AmountLine(labels.rateAdjustment, adjustment));
-  lines.push_back(AmountLine(labels.salesTax, tax));
+// Fuel, excess reactive, rate adjustment and sales tax: the items every panel
+// ends with.
+void AddClosingItems(BillLines& lines, const ClosingLabels& labels, BillPanel panel,
+                     const BillInputs& inputs, const ProgramSettings& settings,
+                     double excessReactivePrice, const BillResult& bill) {
+  PricedLine(lines, BillItem::kFuelCost, labels.fuelCost, inputs.energyKwh, kKwhUnit,
+             settings.fcrRate, ENERGY_PRICE_PICTURE, bill.fuelCost);
+  BillLine& excessReactive =
+      PricedLine(lines, BillItem::kExcessReactive, labels.excessReactive, inputs.excessReactiveRkva,
+                 kRkvaUnit, excessReactivePrice, PRICE_PICTURE, bill.excessReactiveCharge);
+  excessReactive.quantityDecimals = TypedDecimals(inputs.excessReactiveRkva);
+  AmountLine(lines, BillItem::kRateAdjustment, labels.rateAdjustment,
+             PanelRateAdjustment(panel, bill));
+  AmountLine(lines, BillItem::kSalesTax, labels.salesTax, PanelSalesTax(panel, bill));
 }
 
 }  // namespace
@@ -86,76 +124,96 @@ double PanelSubtotal(BillPanel panel, const BillResult& bill) {
   return panel == BillPanel::kMinimumBill ? bill.minBillSubtotal : bill.subtotal;
 }
 
-std::string ItemName(std::string_view panelLabel) {
-  const std::size_t numberEnd = panelLabel.find(". ");
-  if (numberEnd != std::string_view::npos && numberEnd <= 2)
-    panelLabel.remove_prefix(numberEnd + 2);
-  while (!panelLabel.empty() && panelLabel.back() == ' ') panelLabel.remove_suffix(1);
-  while (!panelLabel.empty() && panelLabel.front() == ' ') panelLabel.remove_prefix(1);
-  return std::string(panelLabel);
+double PanelRateAdjustment(BillPanel panel, const BillResult& bill) {
+  return panel == BillPanel::kMinimumBill ? bill.minBillRateAdjAmount : bill.rateAdjAmount;
 }
 
-std::vector<BillLine> BillLinesOf(const RateData& rates, const BillInputs& inputs,
-                                  const ProgramSettings& settings, const BillResult& bill) {
+double PanelSalesTax(BillPanel panel, const BillResult& bill) {
+  return panel == BillPanel::kMinimumBill ? bill.minBillSalesTax : bill.salesTax;
+}
+
+std::string PanelNumber::Text() const {
+  switch (kind_) {
+    case Kind::kWhole:
+      return NumberText(static_cast<std::int32_t>(value_));
+    case Kind::kSingle:
+      return NumberText(static_cast<float>(value_));
+    case Kind::kDouble:
+      break;
+  }
+  return NumberText(value_);
+}
+
+const BillLine& BillLines::Of(BillItem item) const {
+  for (const BillLine& line : *this) {
+    if (line.item == item) return line;
+  }
+  return lines_[0];
+}
+
+std::span<const BillLine> BillLines::BeforeSubtotal() const {
+  return {begin(), &Of(BillItem::kRateAdjustment)};
+}
+
+BillLines BillLinesOf(const RateData& rates, const BillInputs& inputs,
+                      const ProgramSettings& settings, const BillResult& bill) {
+  return BillLinesOf(PanelOf(inputs, settings, bill), rates, inputs, settings, bill);
+}
+
+BillLines BillLinesOf(BillPanel panel, const RateData& rates, const BillInputs& inputs,
+                      const ProgramSettings& settings, const BillResult& bill) {
   const std::int16_t r = inputs.selectedRate;
   const auto rateIndex = static_cast<std::size_t>(r);
-  std::vector<BillLine> lines;
-  switch (PanelOf(inputs, settings, bill)) {
+  BillLines lines;
+  switch (panel) {
     case BillPanel::kStandard: {
-      lines.push_back(AmountLine(BASE_CHARGE_LABEL, rates.Cell(r, 1, 1, 1)));
-      const std::int16_t steps = r == RATE_LARGE ? kSteps : kSteps - 1;
+      AmountLine(lines, BillItem::kBaseCharge, kBaseCharge, rates.Cell(r, 1, 1, 1));
+      const std::int16_t steps = FirstBlockSteps(r);
       for (std::int16_t step = 1; step <= steps; ++step) {
-        BillLine line =
-            PricedLine(ENERGY_CHARGE_LABEL, bill.firstBlockStepKwh[step], kKwh,
-                       rates.Cell(r, 1, step, 3), kPerKwh, bill.firstBlockStepCharge[step]);
+        BillLine& line = PricedLine(
+            lines, BillItem::kEnergyCharge, kEnergyCharge, bill.firstBlockStepKwh[step], kKwhUnit,
+            rates.Cell(r, 1, step, 3), ENERGY_PRICE_PICTURE, bill.firstBlockStepCharge[step]);
         line.block = 1;
         line.step = step;
-        lines.push_back(line);
       }
       for (std::int16_t block = 2; block <= kBlocks; ++block) {
-        BillLine line = PricedLine(ENERGY_CHARGE_LABEL, bill.blockKwh[block], kKwh,
-                                   rates.Cell(r, block, 1, 3), kPerKwh, bill.blockCharge[block]);
+        BillLine& line = PricedLine(lines, BillItem::kEnergyCharge, kEnergyCharge,
+                                    bill.blockKwh[block], kKwhUnit, rates.Cell(r, block, 1, 3),
+                                    ENERGY_PRICE_PICTURE, bill.blockCharge[block]);
         line.block = block;
-        lines.push_back(line);
       }
-      AddFuelAndExcessReactive(lines, STANDARD_ITEM_LABELS, inputs, settings,
-                               rates.excessReactivePrice[rateIndex], bill);
-      AddAdjustmentAndTax(lines, STANDARD_ITEM_LABELS, bill.rateAdjAmount, bill.salesTax);
+      AddClosingItems(lines, kStandardClosing, panel, inputs, settings,
+                      rates.excessReactivePrice[rateIndex], bill);
       break;
     }
     case BillPanel::kShortcut: {
       const std::int16_t block = bill.shortcutBlock;
       const std::int16_t step = bill.shortcutStep;
-      lines.push_back(AmountLine(CORRECTION_FACTOR_LABEL, bill.correctionFactor));
-      lines.push_back(PricedLine(DEMAND_CHARGE_LABEL, inputs.billingDemandKw, kKw,
-                                 rates.Cell(r, block, step, 2), kPerKw, bill.shortcutDemandCharge));
-      lines.push_back(PricedLine(ENERGY_CHARGE_LABEL, inputs.energyKwh, kKwh,
-                                 rates.Cell(r, block, step, 3), kPerKwh,
-                                 bill.shortcutEnergyCharge));
-      AddFuelAndExcessReactive(lines, SHORTCUT_ITEM_LABELS, inputs, settings,
-                               rates.excessReactivePrice[rateIndex], bill);
-      AddAdjustmentAndTax(lines, SHORTCUT_ITEM_LABELS, bill.rateAdjAmount, bill.salesTax);
+      AmountLine(lines, BillItem::kCorrectionFactor, kCorrectionFactor, bill.correctionFactor);
+      PricedLine(lines, BillItem::kDemandCharge, kDemandCharge, inputs.billingDemandKw, kKwUnit,
+                 rates.Cell(r, block, step, 2), PRICE_PICTURE, bill.shortcutDemandCharge);
+      PricedLine(lines, BillItem::kEnergyCharge, kEnergyCharge, inputs.energyKwh, kKwhUnit,
+                 rates.Cell(r, block, step, 3), ENERGY_PRICE_PICTURE, bill.shortcutEnergyCharge);
+      AddClosingItems(lines, kShortcutClosing, panel, inputs, settings,
+                      rates.excessReactivePrice[rateIndex], bill);
       break;
     }
     case BillPanel::kMinimumBill:
-      lines.push_back(AmountLine(BASE_CHARGE_LABEL, rates.Cell(r, 1, 1, 1)));
-      lines.push_back(PricedLine(DEMAND_CHARGE_LABEL, bill.minBillDemandKw, kKw,
-                                 rates.minBillDemandPrice[rateIndex], kPerKw,
-                                 bill.minBillDemandCharge));
-      AddFuelAndExcessReactive(lines, STANDARD_ITEM_LABELS, inputs, settings,
-                               rates.excessReactivePrice[rateIndex], bill);
-      AddAdjustmentAndTax(lines, STANDARD_ITEM_LABELS, bill.minBillRateAdjAmount,
-                          bill.minBillSalesTax);
+      AmountLine(lines, BillItem::kBaseCharge, kBaseCharge, rates.Cell(r, 1, 1, 1));
+      PricedLine(lines, BillItem::kDemandCharge, kMinimumDemandCharge, bill.minBillDemandKw,
+                 kKwUnit, rates.minBillDemandPrice[rateIndex], PRICE_PICTURE,
+                 bill.minBillDemandCharge);
+      AddClosingItems(lines, kStandardClosing, panel, inputs, settings,
+                      rates.excessReactivePrice[rateIndex], bill);
       break;
     case BillPanel::kHoursInMonth:
-      lines.push_back(AmountLine(BASE_CHARGE_LABEL, rates.hlfBaseCharge));
-      lines.push_back(PricedLine(DEMAND_CHARGE_LABEL, inputs.billingDemandKw, kKw,
-                                 rates.hlfDemandPrice, kPerKw, bill.hlfDemandCharge));
-      lines.push_back(PricedLine(ENERGY_CHARGE_LABEL, bill.billedEnergyKwh, kKwh,
-                                 rates.hlfEnergyPrice, kPerKwh, bill.hlfEnergyCharge));
-      AddFuelAndExcessReactive(lines, SHORTCUT_ITEM_LABELS, inputs, settings,
-                               rates.excessReactivePrice[RATE_HLF], bill);
-      AddAdjustmentAndTax(lines, SHORTCUT_ITEM_LABELS, bill.rateAdjAmount, bill.salesTax);
+      AmountLine(lines, BillItem::kBaseCharge, kBaseCharge, rates.hlfBaseCharge);
+      PricedLine(lines, BillItem::kDemandCharge, kDemandCharge, inputs.billingDemandKw, kKwUnit,
+                 rates.hlfDemandPrice, PRICE_PICTURE, bill.hlfDemandCharge);
+      PricedLine(lines, BillItem::kEnergyCharge, kEnergyCharge, bill.billedEnergyKwh, kKwhUnit,
+                 rates.hlfEnergyPrice, ENERGY_PRICE_PICTURE, bill.hlfEnergyCharge);
+      AddClosingItems(lines, kShortcutClosing, panel, inputs, settings,
+                      rates.excessReactivePrice[RATE_HLF], bill);
       break;
   }
   return lines;

@@ -1,13 +1,11 @@
 #include "billing/hours_in_month_panel.h"
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "billing/panel_writer.h"
 #include "screen/number_text.h"
 #include "screen/number_writer.h"
-#include "state/constants.h"
 
 namespace torve {
 
@@ -18,9 +16,9 @@ constexpr std::string_view kLoadFactorPicture = "   Load Factor = ###.#%";
 }  // namespace
 
 void ShowHoursInMonthBill(Program& program) {
-  const BillInputs& inputs = program.inputs;
-  const RateData& rates = program.rates;
   const BillResult& bill = program.bill;
+  const BillLines lines =
+      BillLinesOf(BillPanel::kHoursInMonth, program.rates, program.inputs, program.settings, bill);
   PanelWriter panel(program);
   const int amount = panel.amountAttribute();
 
@@ -35,14 +33,14 @@ void ShowHoursInMonthBill(Program& program) {
   WriteNumberField(program.video(), NumberText(bill.loadFactorPercent), loadFactor, amount, amount,
                    0, 12, PANEL_FIRST_COLUMN);
   panel.Blank(13);
-  panel.DollarLine(14, BASE_CHARGE_LABEL, rates.hlfBaseCharge);
-  panel.Quantity(15, {DEMAND_CHARGE_LABEL, KW_TIMES, PER_KW_EQUALS, inputs.billingDemandKw,
-                      rates.hlfDemandPrice, PRICE_PICTURE, bill.hlfDemandCharge, true});
-  panel.Quantity(16, {ENERGY_CHARGE_LABEL, KWH_TIMES, PER_KWH_EQUALS, bill.billedEnergyKwh,
-                      rates.hlfEnergyPrice, ENERGY_PRICE_PICTURE, bill.hlfEnergyCharge, true});
-  panel.FuelAndExcessReactive(17, SHORTCUT_ITEM_LABELS, rates.excessReactivePrice[RATE_HLF]);
-  panel.AdjustedTotals(19, SHORTCUT_ITEM_LABELS, bill.subtotal, bill.rateAdjAmount, bill.salesTax,
-                       bill.totalBill);
+  int row = 14;
+  for (const BillLine& line : lines.BeforeSubtotal()) {
+    // The demand and energy charges are written price first.
+    const bool priceFirst =
+        line.item == BillItem::kDemandCharge || line.item == BillItem::kEnergyCharge;
+    panel.Line(row++, line, priceFirst);
+  }
+  panel.AdjustedTotals(row, lines, PanelSubtotal(BillPanel::kHoursInMonth, bill), bill.totalBill);
   panel.Blank(25);
 }
 

@@ -9,11 +9,21 @@ namespace torve {
 
 namespace {
 
-constexpr std::string_view kDemandChargeLabel = "2. Demand Charge  ";
 constexpr std::string_view kDemandUnit = " KW)";
 
 constexpr int kDemandTextColumn = 21;
 constexpr std::size_t kDemandTextWidth = 17;
+
+// The demand line: the billing demand less the allowance in place of a
+// quantity, the price and the charge.
+void DemandLine(PanelWriter& panel, int row, const BillLine& line, const std::string& demandText) {
+  panel.Text(row, PANEL_FIRST_COLUMN, line.panelLabel);
+  panel.Text(row, PANEL_QUANTITY_UNIT_COLUMN, line.panelQuantityUnit);
+  panel.Text(row, PANEL_PRICE_UNIT_COLUMN, line.panelPriceUnit);
+  panel.Text(row, kDemandTextColumn, demandText, panel.amountAttribute());
+  panel.Number(row, PANEL_PRICE_COLUMN, NumberText(line.price), line.pricePicture);
+  panel.Number(row, PANEL_AMOUNT_COLUMN, NumberText(line.amount), AMOUNT_PICTURE);
+}
 
 }  // namespace
 
@@ -28,32 +38,26 @@ std::string MinimumBillDemandText(std::int32_t billingDemandKw, double allowance
 
 void ShowMinimumBill(Program& program) {
   const BillInputs& inputs = program.inputs;
-  const RateData& rates = program.rates;
   const BillResult& bill = program.bill;
-  const std::int16_t r = inputs.selectedRate;
-  const auto rateIndex = static_cast<std::size_t>(r);
+  const BillLines lines =
+      BillLinesOf(BillPanel::kMinimumBill, program.rates, inputs, program.settings, bill);
+  const double allowanceKw =
+      program.rates.minBillDemandAllowanceKw[static_cast<std::size_t>(inputs.selectedRate)];
   PanelWriter panel(program);
 
   panel.Blank(10);
   panel.Blank(11);
   panel.Heading(12, MINIMUM_BILL_HEADING, panel.amountAttribute());
   panel.Blank(13);
-  panel.DollarLine(14, BASE_CHARGE_LABEL, rates.Cell(r, 1, 1, 1));
-
-  panel.Text(15, PANEL_FIRST_COLUMN, kDemandChargeLabel);
-  panel.Text(15, PANEL_QUANTITY_UNIT_COLUMN, KW_TIMES);
-  panel.Text(15, PANEL_PRICE_UNIT_COLUMN, PER_KW_EQUALS);
-  panel.Text(
-      15, kDemandTextColumn,
-      MinimumBillDemandText(inputs.billingDemandKw, rates.minBillDemandAllowanceKw[rateIndex]),
-      panel.amountAttribute());
-  panel.Number(15, PANEL_PRICE_COLUMN, NumberText(rates.minBillDemandPrice[rateIndex]),
-               PRICE_PICTURE);
-  panel.Number(15, PANEL_AMOUNT_COLUMN, NumberText(bill.minBillDemandCharge), AMOUNT_PICTURE);
-
-  panel.FuelAndExcessReactive(16, STANDARD_ITEM_LABELS, rates.excessReactivePrice[rateIndex]);
-  panel.AdjustedTotals(18, STANDARD_ITEM_LABELS, bill.minBillSubtotal, bill.minBillRateAdjAmount,
-                       bill.minBillSalesTax, bill.minBillTotal);
+  int row = 14;
+  for (const BillLine& line : lines.BeforeSubtotal()) {
+    if (line.item == BillItem::kDemandCharge) {
+      DemandLine(panel, row++, line, MinimumBillDemandText(inputs.billingDemandKw, allowanceKw));
+    } else {
+      panel.Line(row++, line);
+    }
+  }
+  panel.AdjustedTotals(row, lines, PanelSubtotal(BillPanel::kMinimumBill, bill), bill.minBillTotal);
   panel.Blank(24);
   panel.Blank(25);
 }

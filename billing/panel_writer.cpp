@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/runtime_error.h"
 #include "screen/direct_video.h"
@@ -52,18 +53,6 @@ void PanelWriter::Number(int row, int column, const std::string& numberText,
   }
 }
 
-std::string PanelNumber::Text() const {
-  switch (kind_) {
-    case Kind::kWhole:
-      return NumberText(static_cast<std::int32_t>(value_));
-    case Kind::kSingle:
-      return NumberText(static_cast<float>(value_));
-    case Kind::kDouble:
-      break;
-  }
-  return NumberText(value_);
-}
-
 void PanelWriter::RowSource::Append(const void* data, std::size_t size) {
   if (size > kRoom - size_) {
     complete_ = false;
@@ -99,8 +88,10 @@ void PanelWriter::DrawRow(int row, const RowSource& source, Draw draw) {
   const VideoMemory& video = program_.video();
   const auto shown = video.Visible().subspan(static_cast<std::size_t>(VideoMemory::Offset(row, 1)),
                                              kScreenColumns);
+  // Cells are two bytes without padding: a row compares as one block of bytes.
+  static_assert(std::has_unique_object_representations_v<Cell>);
   if (memo.valid && source.complete() && memo.drawnFrom == source.bytes() &&
-      std::equal(shown.begin(), shown.end(), memo.cells.begin())) {
+      std::memcmp(shown.data(), memo.cells.data(), sizeof(Cell) * memo.cells.size()) == 0) {
     return;
   }
   memo.valid = false;  // should the drawing fail part way
@@ -169,22 +160,38 @@ void PanelWriter::Rule(int row) {
   });
 }
 
-void PanelWriter::FuelAndExcessReactive(int row, const ItemLabels& labels,
-                                        double excessReactivePrice) {
-  const BillInputs& inputs = program_.inputs;
-  const BillResult& bill = program_.bill;
-  Quantity(row, {labels.fuelCost, KWH_TIMES, PER_KWH_EQUALS, inputs.energyKwh,
-                 program_.settings.fcrRate, ENERGY_PRICE_PICTURE, bill.fuelCost});
-  Quantity(row + 1, {labels.excessReactive, RKVA_TIMES, PER_RKVA_EQUALS, inputs.excessReactiveRkva,
-                     excessReactivePrice, PRICE_PICTURE, bill.excessReactiveCharge});
+void PanelWriter::Line(int row, const BillLine& line, bool priceFirst) {
+  switch (line.item) {
+    case BillItem::kBaseCharge:
+    case BillItem::kCorrectionFactor:
+      DollarLine(row, line.panelLabel, line.amount);
+      break;
+    case BillItem::kRateAdjustment:
+      RateAdjustment(row, line.panelLabel, line.amount);
+      break;
+    case BillItem::kSalesTax:
+      SalesTax(row, line.panelLabel, line.amount);
+      break;
+    case BillItem::kDemandCharge:
+    case BillItem::kEnergyCharge:
+    case BillItem::kFuelCost:
+    case BillItem::kExcessReactive:
+      Priced(row, line, line.panelLabel, priceFirst);
+      break;
+  }
 }
 
-void PanelWriter::AdjustedTotals(int row, const ItemLabels& labels, double subtotal,
-                                 double rateAdjustment, double salesTax, double totalBill) {
+void PanelWriter::Priced(int row, const BillLine& line, std::string_view label, bool priceFirst) {
+  Quantity(row, {label, line.panelQuantityUnit, line.panelPriceUnit, line.quantity, line.price,
+                 line.pricePicture, line.amount, priceFirst});
+}
+
+void PanelWriter::AdjustedTotals(int row, const BillLines& lines, double subtotal,
+                                 double totalBill) {
   Rule(row);
   DollarLine(row + 1, SUB_TOTAL_LABEL, subtotal);
-  RateAdjustment(row + 2, labels.rateAdjustment, rateAdjustment);
-  SalesTax(row + 3, labels.salesTax, salesTax);
+  Line(row + 2, lines.Of(BillItem::kRateAdjustment));
+  Line(row + 3, lines.Of(BillItem::kSalesTax));
   Rule(row + 4);
   DollarLine(row + 5, TOTAL_BILL_LABEL, totalBill);
 }

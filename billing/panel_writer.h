@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "billing/bill_lines.h"
 #include "state/program.h"
 
 namespace torve {
@@ -69,29 +70,14 @@ inline constexpr ItemLabels SHORTCUT_ITEM_LABELS{"4. Fuel Cost            ",
 // Items 2 and 3 of the shortcut and hours-in-month panels.
 inline constexpr std::string_view DEMAND_CHARGE_LABEL = "2. Demand Charge        ";
 inline constexpr std::string_view ENERGY_CHARGE_LABEL = "3. Energy Charge        ";
+// Item 2 of the minimum-bill panel, before its demand text.
+inline constexpr std::string_view MINIMUM_DEMAND_CHARGE_LABEL = "2. Demand Charge  ";
 
 // Attribute of the pictures' literal characters in every panel.
 inline constexpr int PANEL_LITERAL_ATTRIBUTE = 30;
 
 // The longest rate adjustment name that keeps the amount at columns 66 to 79.
 inline constexpr std::size_t RATE_ADJUSTMENT_NAME_ROOM = 40;
-
-// A quantity or price of a panel line, as the bill holds it: its text, the
-// standard decimal text of its own type, is made only when the line is drawn.
-class PanelNumber {
- public:
-  PanelNumber(std::int32_t value) : kind_(Kind::kWhole), value_(value) {}
-  PanelNumber(float value) : kind_(Kind::kSingle), value_(value) {}
-  PanelNumber(double value) : kind_(Kind::kDouble), value_(value) {}
-  std::string Text() const;
-  int kind() const { return static_cast<int>(kind_); }
-  double value() const { return value_; }
-
- private:
-  enum class Kind { kWhole, kSingle, kDouble };
-  Kind kind_;
-  double value_;  // exact for each of the three types
-};
 
 // One line of a bill panel: the quantity and price columns with their unit
 // texts, and the amount.
@@ -136,12 +122,16 @@ class PanelWriter {
   void RateAdjustment(int row, std::string_view label, double amount);
   void SalesTax(int row, std::string_view label, double amount);
 
-  // The fuel cost line and, on the next row, the excess reactive line at the
-  // given price per RKVA.
-  void FuelAndExcessReactive(int row, const ItemLabels& labels, double excessReactivePrice);
-  // From row on: rule, sub total, rate adjustment, sales tax, rule, total bill.
-  void AdjustedTotals(int row, const ItemLabels& labels, double subtotal, double rateAdjustment,
-                      double salesTax, double totalBill);
+  // A line of the bill on its row: a dollar line, a priced line (its price
+  // written before its quantity where priceFirst), the rate adjustment or the
+  // sales tax.
+  void Line(int row, const BillLine& line, bool priceFirst = false);
+  // A priced line under a label of the panel's own (the standard method's
+  // energy steps and blocks).
+  void Priced(int row, const BillLine& line, std::string_view label, bool priceFirst = false);
+  // From row on: rule, sub total, the rate adjustment and sales tax lines,
+  // rule, total bill.
+  void AdjustedTotals(int row, const BillLines& lines, double subtotal, double totalBill);
 
   int labelAttribute() const { return program_.attributes.labelAttribute; }
   int amountAttribute() const { return program_.attributes.amountAttribute; }

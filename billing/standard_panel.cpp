@@ -1,13 +1,11 @@
 #include "billing/standard_panel.h"
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "billing/panel_writer.h"
 #include "screen/number_text.h"
-#include "state/constants.h"
 
 namespace torve {
 
@@ -20,6 +18,8 @@ constexpr std::string_view kSecondStepClosing = " kWh)";
 constexpr std::array<std::string_view, 5> kBlockLabels = {
     "", "", "   >200 x Billing Demand", "   >400 x Billing Demand", "   >600 x Billing Demand"};
 constexpr std::size_t kStepLabelWidth = 24;
+constexpr std::string_view kLaterStepLabel = "                        ";
+static_assert(kLaterStepLabel.size() == kStepLabelWidth);
 
 // "    (up to <block size> kWh)" made up to 24 characters; a block size too
 // long for the column is cut so that the quantity stays at column 27.
@@ -30,39 +30,39 @@ std::string SecondStepLabel(double blockSizeKwh) {
   return label;
 }
 
+// An energy line under the label of its block, or of its step of block 1.
+void EnergyLine(PanelWriter& panel, int row, const BillLine& line, double blockSizeKwh) {
+  if (line.block > 1) {
+    panel.Priced(row, line, kBlockLabels[static_cast<std::size_t>(line.block)]);
+  } else if (line.step == 1) {
+    panel.Priced(row, line, kFirstStepLabel);
+  } else if (line.step == 2) {
+    panel.Priced(row, line, SecondStepLabel(blockSizeKwh));
+  } else {
+    panel.Priced(row, line, kLaterStepLabel);
+  }
+}
+
 }  // namespace
 
 void ShowStandardBill(Program& program) {
-  const BillInputs& inputs = program.inputs;
-  const RateData& rates = program.rates;
   const BillResult& bill = program.bill;
-  const std::int16_t r = inputs.selectedRate;
-  const auto rateIndex = static_cast<std::size_t>(r);
+  const BillLines lines =
+      BillLinesOf(BillPanel::kStandard, program.rates, program.inputs, program.settings, bill);
   PanelWriter panel(program);
 
   int row = PANEL_FIRST_ROW;
   panel.Blank(row++);
-  panel.DollarLine(row++, BASE_CHARGE_LABEL, rates.Cell(r, 1, 1, 1));
-  panel.Heading(row++, kEnergyChargeLabel, panel.labelAttribute());
-
-  const int steps = r == RATE_LARGE ? 4 : 3;
-  for (int step = 1; step <= steps; ++step) {
-    std::string label = step == 1   ? std::string(kFirstStepLabel)
-                        : step == 2 ? SecondStepLabel(bill.blockSizeKwh)
-                                    : std::string(kStepLabelWidth, ' ');
-    panel.Quantity(
-        row++, {label, KWH_TIMES, PER_KWH_EQUALS, bill.firstBlockStepKwh[step],
-                rates.Cell(r, 1, step, 3), ENERGY_PRICE_PICTURE, bill.firstBlockStepCharge[step]});
+  for (const BillLine& line : lines) {
+    if (line.item != BillItem::kEnergyCharge) {
+      panel.Line(row++, line);
+      continue;
+    }
+    if (line.block == 1 && line.step == 1) {
+      panel.Heading(row++, kEnergyChargeLabel, panel.labelAttribute());
+    }
+    EnergyLine(panel, row++, line, bill.blockSizeKwh);
   }
-  for (int block = 2; block <= 4; ++block) {
-    panel.Quantity(row++,
-                   {kBlockLabels[block], KWH_TIMES, PER_KWH_EQUALS, bill.blockKwh[block],
-                    rates.Cell(r, block, 1, 3), ENERGY_PRICE_PICTURE, bill.blockCharge[block]});
-  }
-  panel.FuelAndExcessReactive(row, STANDARD_ITEM_LABELS, rates.excessReactivePrice[rateIndex]);
-  row += 2;
-  panel.RateAdjustment(row++, STANDARD_ITEM_LABELS.rateAdjustment, bill.rateAdjAmount);
-  panel.SalesTax(row++, STANDARD_ITEM_LABELS.salesTax, bill.salesTax);
   panel.Rule(row++);
   panel.DollarLine(row++, TOTAL_BILL_LABEL, bill.totalBill);
   while (row <= PANEL_LAST_ROW) panel.Blank(row++);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "billing/panel_writer.h"
 #include "cli/csv_writer.h"
@@ -63,13 +64,14 @@ std::string AmountText(double amount) {
 // A line's quantity in its column, as typed where it has decimals.
 std::string QuantityText(const BillLine& line) {
   if (line.quantityDecimals == 0) {
-    return RightAligned(kQuantityPicture, line.quantity, kQuantityWidth);
+    return RightAligned(kQuantityPicture, line.quantity.value(), kQuantityWidth);
   }
-  return RightAligned(ShownNumberText(line.quantity, line.quantityDecimals), kQuantityWidth);
+  return RightAligned(ShownNumberText(line.quantity.value(), line.quantityDecimals),
+                      kQuantityWidth);
 }
 
 std::string LineLabel(const BillLine& line) {
-  std::string label = line.label;
+  std::string label(line.label);
   if (line.block > 0) label += ", block " + std::to_string(line.block);
   if (line.step > 0) label += " step " + std::to_string(line.step);
   return label;
@@ -133,7 +135,8 @@ Json QuoteJson(const BillRequest& request, const QuotedBill& quote) {
     item["label"] = line.label;
     if (line.block > 0) item["block"] = line.block;
     if (line.step > 0) item["step"] = line.step;
-    item["quantity"] = line.hasQuantity ? ShownJson(line.quantity, line.quantityDecimals) : Json();
+    item["quantity"] =
+        line.hasQuantity ? ShownJson(line.quantity.value(), line.quantityDecimals) : Json();
     item["unit"] = line.hasQuantity ? Json(line.quantityUnit) : Json();
     item["price"] = line.hasPrice ? ShownJson(line.price, line.priceDecimals) : Json();
     item["price_unit"] = line.hasPrice ? Json(line.priceUnit) : Json();
@@ -201,7 +204,7 @@ std::string InputsText(const BillRequest& request, const QuotedBill& quote) {
   return text;
 }
 
-std::string ItemsText(const std::vector<BillLine>& lines) {
+std::string ItemsText(std::span<const BillLine> lines) {
   std::string text;
   for (const BillLine& line : lines) {
     std::string row = PadWithBlanks(LineLabel(line), kLabelWidth);
@@ -225,18 +228,19 @@ std::string QuoteText(const BillRequest& request, const QuotedBill& quote) {
   const BillInputs& inputs = quote.inputs;
   const BillResult& bill = quote.bill;
   std::string text = InputsText(request, quote) + "\n";
-  const std::size_t items = quote.lines.size();
   // The panel's items, the rate adjustment (taken off) and the tax after the sub total.
-  text += ItemsText({quote.lines.begin(), quote.lines.begin() + static_cast<long>(items - 2)});
+  text += ItemsText(quote.lines.BeforeSubtotal());
   text += PadWithBlanks("Sub Total", kAmountColumn) + AmountText(PanelSubtotal(quote.panel, bill)) +
           "\n";
-  const BillLine& adjustment = quote.lines[items - 2];
-  const BillLine& tax = quote.lines[items - 1];
-  text += PadWithBlanks(adjustment.label + " (" + DataText(request.family.rates.rateAdjName) + ")",
+  const BillLine& adjustment = quote.lines.Of(BillItem::kRateAdjustment);
+  const BillLine& tax = quote.lines.Of(BillItem::kSalesTax);
+  text += PadWithBlanks(std::string(adjustment.label) + " (" +
+                            DataText(request.family.rates.rateAdjName) + ")",
                         kAmountColumn - 1) +
           "(" + AmountText(adjustment.amount) + ")\n";
-  text += PadWithBlanks(tax.label + " (" + inputs.taxPercentText + "%)", kAmountColumn) +
-          AmountText(tax.amount) + "\n";
+  text +=
+      PadWithBlanks(std::string(tax.label) + " (" + inputs.taxPercentText + "%)", kAmountColumn) +
+      AmountText(tax.amount) + "\n";
   text += PadWithBlanks("Total Bill", kAmountColumn) + AmountText(bill.payableTotal) + "\n";
   text += "Average cost:      " +
           (bill.averageCostShown
@@ -253,7 +257,6 @@ std::string_view BillCsvColumns() {
 void AppendBillCsvFields(CsvLine& line, const BillRequest& request, const BillInputs& inputs,
                          const ProgramSettings& settings, const BillResult& bill) {
   const BillPanel panel = PanelOf(inputs, settings, bill);
-  const bool minimumBillPanel = panel == BillPanel::kMinimumBill;
   line.Text(request.familyName)
       .Integer(inputs.selectedRate)
       .Text(RateScheduleName(request, inputs.selectedRate))
@@ -264,8 +267,8 @@ void AppendBillCsvFields(CsvLine& line, const BillRequest& request, const BillIn
       .Plain(inputs.taxPercent)
       .Integer(inputs.hoursInMonth)
       .Shown(PanelSubtotal(panel, bill), MONEY_DECIMALS)
-      .Shown(minimumBillPanel ? bill.minBillRateAdjAmount : bill.rateAdjAmount, MONEY_DECIMALS)
-      .Shown(minimumBillPanel ? bill.minBillSalesTax : bill.salesTax, MONEY_DECIMALS)
+      .Shown(PanelRateAdjustment(panel, bill), MONEY_DECIMALS)
+      .Shown(PanelSalesTax(panel, bill), MONEY_DECIMALS)
       .Shown(bill.payableTotal, MONEY_DECIMALS)
       .Flag(bill.minimumBill);
   if (bill.averageCostShown) {

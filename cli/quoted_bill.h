@@ -43,7 +43,7 @@ struct QuotedBill {
   ProgramSettings settings;
   BillResult bill;
   BillPanel panel = BillPanel::kStandard;
-  std::vector<BillLine> lines;
+  BillLines lines;
 };
 
 // The engine's bill of the request's inputs under its settings.

@@ -40,6 +40,10 @@ double EnergyCharge(std::int32_t kwh, double price) {
 
 }  // namespace
 
+std::int16_t FirstBlockSteps(std::int16_t rate) {
+  return rate == RATE_LARGE ? MOST_FIRST_BLOCK_STEPS : MOST_FIRST_BLOCK_STEPS - 1;
+}
+
 void ComputeStandardBill(const RateData& rates, const BillInputs& inputs, BillResult& bill) {
   const std::int16_t r = inputs.selectedRate;
   const std::int32_t energy = inputs.energyKwh;
@@ -62,7 +66,7 @@ void ComputeStandardBill(const RateData& rates, const BillInputs& inputs, BillRe
   bill.firstBlockStepKwh[2] = TakeStep(left, sizes.second);
   bill.firstBlockStepKwh[3] = TakeStep(left, sizes.third);
   bill.firstBlockStepKwh[4] = left;
-  if (r != RATE_LARGE) {
+  if (FirstBlockSteps(r) < MOST_FIRST_BLOCK_STEPS) {
     bill.firstBlockStepKwh[3] += bill.firstBlockStepKwh[4];
     bill.firstBlockStepKwh[4] = 0;
   }

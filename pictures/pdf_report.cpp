@@ -253,33 +253,30 @@ void Inputs(Typesetter& page, const ReportSubject& subject, const BillResult& bi
 
 void ItemisedBill(Typesetter& page, const RateData& rates, const ReportSubject& subject,
                   const BillResult& bill) {
-  const std::vector<BillLine> lines = BillLinesOf(rates, subject.inputs, subject.settings, bill);
+  const BillLines lines = BillLinesOf(rates, subject.inputs, subject.settings, bill);
   const BillPanel panel = PanelOf(subject.inputs, subject.settings, bill);
   page.Line(kBillText, kBodySize, true);
   // Quantity with its unit, price with its unit, amount.
   FigureTable table(3);
-  bool subtotalShown = false;
   for (const BillLine& line : lines) {
-    const bool afterSubtotal = line.label == "Rate Adjustment" || line.label == "Sales Tax";
-    if (afterSubtotal && !subtotalShown) {
+    const bool takenOff = line.item == BillItem::kRateAdjustment;
+    if (takenOff) {
       table.Add(std::string(kSubTotalText), {"", "", AmountText(PanelSubtotal(panel, bill))});
-      subtotalShown = true;
     }
     std::string label = Cp437ToUtf8(line.label);
-    if (line.label == "Rate Adjustment") label += " (" + Cp437ToUtf8(rates.rateAdjName) + ")";
-    if (line.label == "Sales Tax") label += " (" + subject.inputs.taxPercentText + "%)";
+    if (takenOff) label += " (" + Cp437ToUtf8(rates.rateAdjName) + ")";
+    if (line.item == BillItem::kSalesTax) label += " (" + subject.inputs.taxPercentText + "%)";
     if (line.block > 0) label += ", block " + std::to_string(line.block);
     if (line.step > 0) label += " step " + std::to_string(line.step);
     std::string quantity;
     std::string price;
     if (line.hasQuantity) {
-      quantity =
-          Quantity(line.quantity, line.quantityDecimals) + " " + std::string(line.quantityUnit);
+      quantity = Quantity(line.quantity.value(), line.quantityDecimals) + " " +
+                 std::string(line.quantityUnit);
     }
     if (line.hasPrice) {
       price = "x " + Price(line.price, line.priceDecimals) + " " + std::string(line.priceUnit);
     }
-    const bool takenOff = line.label == "Rate Adjustment";
     table.Add(std::move(label),
               {std::move(quantity), std::move(price),
                takenOff ? "(" + AmountText(line.amount) + ")" : AmountText(line.amount)});
