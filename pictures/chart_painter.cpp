@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "chart/rate_styles.h"
 #include "pictures/cairo_handles.h"
@@ -29,11 +30,14 @@ constexpr std::string_view kAtEdgeText = "off the chart";  // held at its edge
 constexpr std::string_view kCutText = "cut off";
 
 // Text as text, through pango, anchored by its fractions of width and height
-// at (x, y): 0 left or top, 0.5 centre, 1 right or bottom.
-// Each text in its role's colour.
+// at (x, y): 0 left or top, 0.5 centre, 1 right or bottom; each text in its
+// role's colour, all laid out in one pango context. Handed to a sink, a text
+// needs only its line's height and baseline: the font's at that size and
+// weight, whatever the text (the pictures have one font), so one text of each
+// is laid out.
 class TextPainter {
  public:
-  TextPainter(cairo_t* cr, const ChartTextSink& sink) : cr_(cr), sink_(sink) {}
+  TextPainter(cairo_t* cr, const ChartTextSink& sink) : cr_(cr), sink_(sink), layouts_(cr) {}
   void operator()(std::string_view text, double size, double x, double y, double anchorX,
                   double anchorY) const {
     Show(text, size, x, y, anchorX, anchorY, ROLE_CHART_TEXT, false);
@@ -44,27 +48,48 @@ class TextPainter {
   }
 
  private:
+  struct Line {
+    double size;
+    bool bold;
+    int height;    // pango units
+    int baseline;  // from the top, pango units
+  };
+
   void Show(std::string_view text, double size, double x, double y, double anchorX, double anchorY,
             std::int16_t role, bool bold) const {
-    const PangoLayoutHandle layout = TextLayout(cr_, text, size, bold);
-    int width = 0;
-    int height = 0;
-    pango_layout_get_size(layout.get(), &width, &height);
-    const double top = y - anchorY * height / PANGO_SCALE;
     if (sink_) {
-      const double baseline =
-          top + static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
-      sink_({std::string(text), x, baseline, size, anchorX, bold, role});
+      const Line line = LineOf(text, size, bold);
+      const double top = y - anchorY * line.height / PANGO_SCALE;
+      sink_({std::string(text), x, top + static_cast<double>(line.baseline) / PANGO_SCALE, size,
+             anchorX, bold, role});
       return;
     }
+    PangoLayout* const layout = layouts_.Of(text, size, bold);
+    int width = 0;
+    int height = 0;
+    pango_layout_get_size(layout, &width, &height);
     SetRoleColour(cr_, role);
-    cairo_move_to(cr_, x - anchorX * width / PANGO_SCALE, top);
-    pango_cairo_show_layout(cr_, layout.get());
+    cairo_move_to(cr_, x - anchorX * width / PANGO_SCALE, y - anchorY * height / PANGO_SCALE);
+    pango_cairo_show_layout(cr_, layout);
     cairo_new_path(cr_);
+  }
+
+  Line LineOf(std::string_view text, double size, bool bold) const {
+    for (const Line& line : lines_) {
+      if (line.size == size && line.bold == bold) return line;
+    }
+    PangoLayout* const layout = layouts_.Of(text, size, bold);
+    int width = 0;
+    int height = 0;
+    pango_layout_get_size(layout, &width, &height);
+    return lines_.emplace_back(Line{size, bold, height, pango_layout_get_baseline(layout)});
   }
 
   cairo_t* cr_;
   const ChartTextSink& sink_;
+  // Caches of what is laid out: filled as the chart is drawn.
+  mutable TextLayouts layouts_;
+  mutable std::vector<Line> lines_;
 };
 
 struct Plot {
