@@ -11,10 +11,11 @@ on the same generated inputs, and prints the README's performance table
 
 The build directory is a Release build (configured as the README's Benchmarks
 section says when it does not exist; `cmake --build` brings torve up to date).
-The floor program is the minimal `std::from_chars` filter: it reads the batch
-input on stdin and writes one number a row; without --floor the first
-executable named *floor* in the build directory is taken, and without one its
-rows are left out. The peers are pandas (python3 -c, one thread) and DuckDB
+The floor program is the minimal `std::from_chars` filter (tools/batch_floor.cpp,
+target torve_batch_floor, built with torve where the tree has it): it reads
+the batch input on stdin and writes one number a row; without --floor the
+build's torve_batch_floor, else the first executable named *floor* in the
+build directory is taken, and without one its row is left out. The peers are pandas (python3 -c, one thread) and DuckDB
 (its Python module or `duckdb` program, one thread); each is skipped when it
 is not installed. They read the same CSV, work out a two-block energy charge,
 a demand charge and tax per row in cents and write one CSV row per row.
@@ -35,6 +36,7 @@ import tempfile
 import time
 
 LONG_RUN = 10.0
+FLOOR_TARGET = "torve_batch_floor"
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(TOOLS)
 sys.path.insert(0, TOOLS)
@@ -122,6 +124,9 @@ def best_time(command, stdin_path, runs, statuses=(0,)):
 def find_floor(build, given):
     if given:
         return given
+    named = os.path.join(build, FLOOR_TARGET)
+    if os.access(named, os.X_OK):
+        return named
     for path in sorted(glob.glob(os.path.join(build, "**", "*floor*"), recursive=True)):
         if os.path.isfile(path) and os.access(path, os.X_OK):
             return path
@@ -162,6 +167,8 @@ def build_torve(build):
                           capture_output=True, text=True)
     if done.returncode != 0:
         sys.exit(f"building torve in {build} failed:\n{done.stdout[-3000:]}{done.stderr[-3000:]}")
+    # The floor program's target, where this tree has it.
+    subprocess.run(["cmake", "--build", build, "--target", FLOOR_TARGET], capture_output=True)
 
 
 def main():
