@@ -1,7 +1,6 @@
 #include "cli/batch_rows.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "cli/command_line.h"
@@ -65,13 +64,6 @@ std::string BatchCsvHeaderText() {
   header += ",";
   header += kStatusColumns;
   return header;
-}
-
-void AddPassedThrough(const BatchRow& row, nlohmann::json& json) {
-  for (std::size_t i = 0; i < row.passedThrough.size() && i < row.passedThroughNames.size(); ++i) {
-    const std::string& name = row.passedThroughNames[i];
-    if (!json.contains(name)) json[name] = row.passedThrough[i];
-  }
 }
 
 }  // namespace
@@ -193,44 +185,6 @@ void AppendRefusedCsvRow(std::string& out, const BatchRow& row, std::string_view
   }
   for (const std::string_view cell : row.passedThrough) line.Text(cell);
   line.End();
-}
-
-void AppendBatchJsonRow(std::string& out, const BillRequest& batch, const BatchRow& row,
-                        const BillInputs& inputs, const ProgramSettings& settings,
-                        const BillResult& bill, std::string_view warning,
-                        const ComparedChoice* compared) {
-  QuotedBill quote = QuotedBillOf(batch.family.rates, inputs, settings, bill);
-  quote.inputs.customerName = Cell(row, COLUMN_CUSTOMER);
-  nlohmann::json json = QuoteJson(batch, quote);
-  json["line"] = row.line;
-  json["period"] = Cell(row, COLUMN_PERIOD);
-  json["status"] = BATCH_STATUS_OK;
-  json["message"] = warning;
-  if (compared != nullptr) {
-    json["cheapest"] = compared->cheapest;
-    nlohmann::json best;
-    best["rate"] = compared->bestRate;
-    best["rate_name"] = RateScheduleName(batch, compared->bestRate);
-    best["method"] = MethodKey({compared->bestRate, compared->bestMethod});
-    best["total"] = CentsNumber(compared->bestCents);
-    best["saving"] = CentsNumber(compared->savingCents);
-    json["best"] = best;
-  }
-  AddPassedThrough(row, json);
-  out += json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  out += '\n';
-}
-
-void AppendRefusedJsonRow(std::string& out, const BatchRow& row, std::string_view why) {
-  nlohmann::json json = VersionedJson<nlohmann::json>();
-  json["line"] = row.line;
-  json["customer"] = Cell(row, COLUMN_CUSTOMER);
-  json["period"] = Cell(row, COLUMN_PERIOD);
-  json["status"] = BATCH_STATUS_REFUSED;
-  json["message"] = why;
-  AddPassedThrough(row, json);
-  out += json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  out += '\n';
 }
 
 }  // namespace torve::cli

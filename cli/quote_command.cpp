@@ -4,9 +4,9 @@
 #include "cli/bill_request.h"
 #include "cli/help_formatter.h"
 #include "cli/output_format.h"
+#include "cli/quote_json.h"
 #include "cli/quote_pdf.h"
 #include "cli/quoted_bill.h"
-#include "cli/result_json.h"
 #include "cli/subcommands.h"
 
 namespace torve::cli {
@@ -31,7 +31,7 @@ int RunQuote(const QuoteOptions& options, CommandLine& commandLine) {
       bytes = QuotePdf(request, options.pdf);
       break;
     case OutputFormat::kJson:
-      bytes = DocumentText(QuoteJson(request, quote));
+      bytes = QuoteDocumentText(request, quote);
       break;
     case OutputFormat::kCsv:
       bytes = QuoteCsvHeader() + QuoteCsvRow(request, quote);

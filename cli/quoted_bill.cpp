@@ -43,11 +43,6 @@ constexpr std::string_view kBillCsvColumns =
     "family,rate,rate_name,method,demand_kw,energy_kwh,rkva,tax_percent,hours_in_month,"
     "subtotal,rate_adjustment,sales_tax,total,minimum_bill,average_cost_cents_per_kwh";
 
-// The hours use as row 8 shows it: cut, not rounded, to one decimal.
-double ShownHoursUse(float hoursUse) {
-  return std::floor(hoursUse * 10.0f) / 10.0f;
-}
-
 // A number in its picture, without the picture's blanks, right-aligned in width.
 std::string RightAligned(std::string_view text, std::size_t width) {
   return std::string(width > text.size() ? width - text.size() : 0, ' ') + std::string(text);
@@ -78,6 +73,10 @@ std::string LineLabel(const BillLine& line) {
 }
 
 }  // namespace
+
+double ShownHoursUse(float hoursUse) {
+  return std::floor(hoursUse * 10.0f) / 10.0f;
+}
 
 QuotedBill QuoteBill(const BillRequest& request) {
   const RateData& rates = request.family.rates;
@@ -124,49 +123,6 @@ Json InputsJson(const std::string& familyName, const BillInputs& inputs) {
   json["tax_percent"] = inputs.taxPercent;
   json["hours_in_month"] = inputs.hoursInMonth;
   return json;
-}
-
-Json QuoteJson(const BillRequest& request, const QuotedBill& quote) {
-  const BillInputs& inputs = quote.inputs;
-  const BillResult& bill = quote.bill;
-  Json lines = Json::array();
-  for (const BillLine& line : quote.lines) {
-    Json item;
-    item["label"] = line.label;
-    if (line.block > 0) item["block"] = line.block;
-    if (line.step > 0) item["step"] = line.step;
-    item["quantity"] =
-        line.hasQuantity ? ShownJson(line.quantity.value(), line.quantityDecimals) : Json();
-    item["unit"] = line.hasQuantity ? Json(line.quantityUnit) : Json();
-    item["price"] = line.hasPrice ? ShownJson(line.price, line.priceDecimals) : Json();
-    item["price_unit"] = line.hasPrice ? Json(line.priceUnit) : Json();
-    item["amount"] = MoneyJson(line.amount);
-    lines.push_back(item);
-  }
-  Json json = InputsJson(request.familyName, inputs);
-  json["rate"] = inputs.selectedRate;
-  json["rate_name"] = RateScheduleName(request, inputs.selectedRate);
-  json["method"] = MethodKey({inputs.selectedRate, quote.settings.calcMethod});
-  json["fuel_name"] = DataText(quote.settings.fcrName);
-  json["fuel_rate"] = quote.settings.fcrRate;
-  json["rate_adjustment_name"] = DataText(request.family.rates.rateAdjName);
-  json["rate_adjustment_percent"] = request.family.rates.rateAdjPercent;
-  json["lines"] = lines;
-  json["subtotal"] = MoneyJson(PanelSubtotal(quote.panel, bill));
-  json["total"] = MoneyJson(bill.payableTotal);
-  json["minimum_bill"] = bill.minimumBill;
-  json["average_cost_cents_per_kwh"] =
-      bill.averageCostShown ? ShownJson(bill.averageCostCents, AVERAGE_COST_DECIMALS) : Json();
-  json["hours_use"] = ShownJson(ShownHoursUse(bill.hoursUse), HOURS_USE_DECIMALS);
-  json["load_factor_percent"] = quote.panel == BillPanel::kHoursInMonth
-                                    ? ShownJson(bill.loadFactorPercent, LOAD_FACTOR_DECIMALS)
-                                    : Json();
-  json["break_even"] = Json();
-  return json;
-}
-
-Json QuoteDocument(const BillRequest& request) {
-  return QuoteJson(request, QuoteBill(request));
 }
 
 std::string DocumentText(const Json& document) {

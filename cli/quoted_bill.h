@@ -16,8 +16,9 @@ namespace torve::cli {
 // JSON objects keep their members in the order written.
 using Json = nlohmann::ordered_json;
 
-// JSON documents of every subcommand carry this.
+// JSON documents of every subcommand carry this, as this member.
 inline constexpr int SCHEMA_VERSION = 1;
+inline constexpr std::string_view SCHEMA_VERSION_MEMBER = "schema_version";
 
 // An object holding the schema version, the first member of every JSON
 // document and JSON Lines row (JsonType: Json, or nlohmann::json for rows whose
@@ -25,7 +26,7 @@ inline constexpr int SCHEMA_VERSION = 1;
 template <typename JsonType = Json>
 JsonType VersionedJson() {
   JsonType json;
-  json["schema_version"] = SCHEMA_VERSION;
+  json[SCHEMA_VERSION_MEMBER] = SCHEMA_VERSION;
   return json;
 }
 
@@ -52,6 +53,9 @@ QuotedBill QuoteBill(const BillRequest& request);
 QuotedBill QuotedBillOf(const RateData& rates, const BillInputs& inputs,
                         const ProgramSettings& settings, const BillResult& bill);
 
+// The hours use as row 8 shows it: cut, not rounded, to one decimal.
+double ShownHoursUse(float hoursUse);
+
 // Money as the worksheet shows it: a JSON number with the shown cents.
 Json MoneyJson(double dollars);
 // A number with the decimals a picture shows.
@@ -63,9 +67,6 @@ double CentsNumber(std::int64_t cents);
 Json RequestJson(const BillRequest& request);
 // The same for a bill's own inputs (a batch row's).
 Json InputsJson(const std::string& familyName, const BillInputs& inputs);
-
-// The quote's JSON object (schema_version, inputs, rate, lines, totals).
-Json QuoteJson(const BillRequest& request, const QuotedBill& quote);
 
 // The quote as readable text: the inputs, then the panel's items.
 std::string QuoteText(const BillRequest& request, const QuotedBill& quote);

@@ -12,8 +12,9 @@ namespace torve::cli {
 // The documents of the subcommands' --format json, each written by one
 // function that the subcommand and the HTTP service share.
 
-// quote: the bill of the request.
-Json QuoteDocument(const BillRequest& request);
+// quote: the bill of the request, written as it goes (cli/quote_json.h),
+// already as its text.
+std::string QuoteDocumentText(const BillRequest& request);
 // compare: every rate under both methods, the cheapest flagged, break-even energies.
 Json CompareDocument(const BillRequest& request);
 // compare --map: the cheapest rate and method over demand and hours use.

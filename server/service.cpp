@@ -155,7 +155,7 @@ class Handlers {
     const RequestOptions options = TakeRequestOptions(BodyObject(request), OptionSet::kQuote);
     const cli::BillRequest bill = Resolve(options);
     if (format == "pdf") return {http::status::ok, MEDIA_PDF, cli::QuotePdf(bill, options.pdf)};
-    return JsonAnswer(cli::QuoteDocument(bill));
+    return {http::status::ok, MEDIA_JSON, cli::QuoteDocumentText(bill)};
   }
 
   Answer Compare(const Request& request) const {
