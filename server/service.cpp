@@ -109,6 +109,37 @@ std::string ChosenFormat(const Request& request, std::initializer_list<FormatMed
   return std::string(*accepted);
 }
 
+// The query parameters of /v1/meter and the options of `torve meter` they stand for.
+struct MeterQueryOption {
+  std::string_view query;
+  std::string_view option;
+  bool bills = false;  // a flag asking for the bills
+};
+constexpr MeterQueryOption kMeterQueryOptions[] = {
+    {"input_format", "--input-format"},
+    {"tz", "--tz"},
+    {"demand_window", "--demand-window"},
+    {"pf_allowance", "--pf-allowance"},
+    {"min_coverage", "--min-coverage"},
+    {"meter", "--meter"},
+    {"tax", "--tax"},
+    {"rate", "--rate"},
+    {"method", "--method"},
+    {"fuel_rate", "--fuel-rate"},
+};
+constexpr MeterQueryOption kMeterQueryFlags[] = {
+    {"net", "--net"},
+    {"rolling", "--rolling"},
+    {"bill", "--bill", true},
+    {"compare", "--compare", true},
+    {"summary", "--summary", true},
+};
+
+// The endpoints whose body is data of any length (up to the batch's limits).
+bool TakesDataBody(std::string_view path) {
+  return path == "/v1/batch" || path == "/v1/meter";
+}
+
 class Handlers {
  public:
   Handlers(const Service& service, std::shared_ptr<const cli::BillFamily> family)
@@ -227,19 +258,52 @@ class Handlers {
                                      std::to_string(service_.config().batchJobs)};
     if (QueryFlag(request.target(), "compare")) args.emplace_back("--compare");
     if (QueryFlag(request.target(), "summary")) args.emplace_back("--summary");
-    std::vector<const char*> argv;
-    for (const std::string& arg : args) argv.push_back(arg.c_str());
-    std::istringstream in(body);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status =
-        cli::RunCommandLine(static_cast<int>(argv.size()), argv.data(), in, out, err);
-    if (status != cli::EXIT_DONE && status != cli::EXIT_SOME_ROWS_REFUSED) {
-      throw Problem{status == cli::EXIT_BAD_USAGE ? http::status::bad_request
-                                                  : http::status::internal_server_error,
-                    LastMessage(err.str())};
+    std::string rowsOut = RunSubcommand(args, body);
+    return {http::status::ok, format == "csv" ? MEDIA_CSV : MEDIA_JSON_LINES, std::move(rowsOut),
+            true};
+  }
+
+  // Interval data in as `torve meter` reads it; its determinant rows out, or
+  // with ?bill, ?compare or ?summary their bills, as the subcommand writes them.
+  Answer Meter(const Request& request) const {
+    const std::string_view type = request[http::field::content_type];
+    if (!IsMediaType(type, MEDIA_CSV) && !IsMediaType(type, MEDIA_XML) &&
+        !IsMediaType(type, MEDIA_XML_TEXT) && !IsMediaType(type, MEDIA_ATOM)) {
+      throw Problem{http::status::unsupported_media_type,
+                    "the interval data must be text/csv, application/xml or "
+                    "application/atom+xml, not '" +
+                        std::string(type) + "'"};
     }
-    return {http::status::ok, format == "csv" ? MEDIA_CSV : MEDIA_JSON_LINES, std::move(out).str(),
+    const std::string_view target = request.target();
+    std::vector<std::string> args = {
+        "torve", "meter", "-", "--dir", service_.config().dir, "--family", family_->familyName};
+    for (const MeterQueryOption& option : kMeterQueryOptions) {
+      const std::string value = QueryValue(target, option.query);
+      // As one argument, so that a value is never taken for an option.
+      if (!value.empty()) args.push_back(std::string(option.option) + "=" + value);
+    }
+    bool billing = false;
+    for (const MeterQueryOption& flag : kMeterQueryFlags) {
+      if (!QueryFlag(target, flag.query)) continue;
+      args.emplace_back(flag.option);
+      billing = billing || flag.bills;
+    }
+    std::string format = "csv";
+    if (billing) {
+      format = QueryValue(target, "format");
+      if (format.empty()) {
+        format = AcceptedFormat(request[http::field::accept],
+                                {{"csv", MEDIA_CSV}, {"jsonl", MEDIA_JSON_LINES}})
+                     .value_or("csv");
+      }
+      if (format != "csv" && format != "jsonl") {
+        throw Problem{http::status::bad_request,
+                      "format '" + format + "': csv or jsonl was expected"};
+      }
+      args.push_back("--format=" + format);
+    }
+    std::string rowsOut = RunSubcommand(args, request.body(), http::status::unprocessable_entity);
+    return {http::status::ok, format == "csv" ? MEDIA_CSV : MEDIA_JSON_LINES, std::move(rowsOut),
             true};
   }
 
@@ -248,14 +312,41 @@ class Handlers {
     return cli::ResolveBillRequest(options.bill, *family_, JSON_MEMBER_NAMES);
   }
 
-  // The last message of a subcommand's err without its "torve batch: ".
+  // A subcommand run in process on the body; its output, or the problem of
+  // its failure: bad usage 400, data it could not take (status 1) problem.
+  static std::string RunSubcommand(const std::vector<std::string>& args, const std::string& body,
+                                   http::status failure = http::status::internal_server_error) {
+    std::vector<const char*> argv;
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    std::istringstream in(body);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status =
+        cli::RunCommandLine(static_cast<int>(argv.size()), argv.data(), in, out, err);
+    if (status != cli::EXIT_DONE && status != cli::EXIT_SOME_ROWS_REFUSED) {
+      throw Problem{status == cli::EXIT_BAD_USAGE ? http::status::bad_request : failure,
+                    LastMessage(err.str())};
+    }
+    return std::move(out).str();
+  }
+
+  // The last message of a subcommand's err without its "torve NAME: " (the
+  // hint to run --help after a usage error left out).
   static std::string LastMessage(const std::string& err) {
-    std::string text = err;
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    text = text.substr(text.rfind('\n') + 1);
-    constexpr std::string_view kPrefix = "torve batch: ";
-    if (text.starts_with(kPrefix)) text.erase(0, kPrefix.size());
-    return text;
+    constexpr std::string_view kPrefix = "torve ";
+    std::string_view text = err;
+    std::string_view last;
+    while (!text.empty()) {
+      const std::size_t end = text.find('\n');
+      const std::string_view line = text.substr(0, end);
+      text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+      const std::size_t colon = line.find(": ");
+      if (line.starts_with(kPrefix) && colon != std::string_view::npos &&
+          line.find(' ', kPrefix.size()) == colon + 1) {
+        last = line.substr(colon + 2);
+      }
+    }
+    return std::string(last);
   }
 
   const Service& service_;
@@ -284,6 +375,8 @@ constexpr std::array kRoutes = {
           [](const Handlers& h, const Request& r) { return h.Curve(r); }},
     Route{"/v1/batch", http::verb::post,
           [](const Handlers& h, const Request& r) { return h.Batch(r); }},
+    Route{"/v1/meter", http::verb::post,
+          [](const Handlers& h, const Request& r) { return h.Meter(r); }},
 };
 
 // The page and the API's description, compiled in.
@@ -331,7 +424,7 @@ Service::Service(ServiceConfig config)
           cli::ReadBillFamily(config_.dir, config_.family))) {}
 
 std::size_t Service::BodyLimit(std::string_view target) const {
-  return PathOf(target) == "/v1/batch" ? config_.limits.batchBodyBytes : config_.limits.bodyBytes;
+  return TakesDataBody(PathOf(target)) ? config_.limits.batchBodyBytes : config_.limits.bodyBytes;
 }
 
 std::string Service::Reload() {

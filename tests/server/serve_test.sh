@@ -105,6 +105,28 @@ same_as_quote() {
 }
 check "a quote over HTTP is the command line's JSON" same_as_quote
 
+meter_over_http() {
+  # Two months of hourly readings, over 1 MiB: the data's limit is the batch's.
+  python3 - "$scratch/readings.csv" <<'PY'
+import sys
+with open(sys.argv[1], "w") as out:
+    out.write("meter,start,minutes,kwh\n")
+    for meter in range(24):
+        for hour in range(59 * 24):
+            out.write("Meter number %d,2026-%02d-%02dT%02d:00:00Z,60,%d.5\n" % (
+                meter, 1 + hour // (31 * 24), 1 + hour % (31 * 24) // 24 if hour < 31 * 24
+                else 1 + (hour - 31 * 24) // 24, hour % 24, 10 + hour % 9))
+PY
+  local status
+  status="$(curl -s -o "$scratch/body" -w '%{http_code}' -H 'Content-Type: text/csv' \
+    --data-binary @"$scratch/readings.csv" "$(url '/v1/meter?tz=UTC&demand_window=60&summary=1')")"
+  "$torve" meter --dir "$data" --tz UTC --demand-window 60 --summary "$scratch/readings.csv" \
+    >"$scratch/meter" 2>/dev/null
+  [ "$status" = 200 ] && [ "$(stat -c %s "$scratch/readings.csv")" -gt 1048576 ] &&
+    [ "$(wc -l <"$scratch/body")" = 25 ] && cmp -s "$scratch/body" "$scratch/meter"
+}
+check "interval data over HTTP gives torve meter's bills" meter_over_http
+
 oversized_body() {
   head -c $((2 * 1024 * 1024)) /dev/zero | tr '\0' ' ' >"$scratch/big"
   local status

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -488,6 +489,119 @@ TEST(ServiceBatch, RowsPastTheCapAreRefusedWhole) {
   const Response response = sample.service->Handle(Post("/v1/batch", rows, "text/csv"));
   EXPECT_EQ(response.result(), http::status::payload_too_large);
   EXPECT_NE(response.body().find("at most 2 rows"), std::string::npos);
+}
+
+// A month of 15-minute readings of two meters, the second with a day missing.
+std::string MeterReadings() {
+  std::string text = "meter,start,minutes,kwh,kvarh\n";
+  for (const char* meter : {"Quarry Works", "Bakery"}) {
+    for (int interval = 0; interval < 31 * 96; ++interval) {
+      if (meter[0] == 'B' && interval / 96 == 9) continue;
+      char line[128];
+      std::snprintf(line, sizeof line, "%s,2026-01-%02dT%02d:%02d:00Z,15,%d.%d,%d\n", meter,
+                    interval / 96 + 1, interval % 96 / 4, interval % 4 * 15, 20 + interval % 7,
+                    interval % 10, interval % 5);
+      text += line;
+    }
+  }
+  return text;
+}
+
+// /v1/meter is torve meter on the body: the determinant rows, the bills,
+// compare and summary as the subcommand writes them, refused periods in place.
+TEST(ServiceMeter, RowsAndBillsEqualTheSubcommand) {
+  const SampleService sample;
+  const std::string readings = MeterReadings();
+  const struct {
+    const char* name;
+    std::string target;
+    std::vector<std::string> options;
+    const char* accept;
+    std::string_view media;
+  } cases[] = {
+      {"determinant rows", "/v1/meter?tz=UTC", {"--tz", "UTC"}, "", server::MEDIA_CSV},
+      {"rows with every option",
+       "/v1/meter?tz=America/Chicago&demand_window=30&rolling=1&net=1&pf_allowance=0.9&"
+       "min_coverage=50&tax=6&rate=medium&method=shortcut",
+       {"--tz", "America/Chicago", "--demand-window", "30", "--rolling", "--net", "--pf-allowance",
+        "0.9", "--min-coverage", "50", "--tax", "6", "--rate", "medium", "--method", "shortcut"},
+       "",
+       server::MEDIA_CSV},
+      {"bills", "/v1/meter?tz=UTC&bill=1", {"--tz", "UTC", "--bill"}, "", server::MEDIA_CSV},
+      {"bills as JSON Lines by Accept",
+       "/v1/meter?tz=UTC&bill=1",
+       {"--tz", "UTC", "--bill", "--format", "jsonl"},
+       "application/x-ndjson",
+       server::MEDIA_JSON_LINES},
+      {"compare",
+       "/v1/meter?tz=UTC&compare=1&format=jsonl",
+       {"--tz", "UTC", "--compare", "--format", "jsonl"},
+       "",
+       server::MEDIA_JSON_LINES},
+      {"summary with a fuel rate",
+       "/v1/meter?tz=UTC&summary=1&fuel_rate=0.02",
+       {"--tz", "UTC", "--summary", "--fuel-rate", "0.02"},
+       "",
+       server::MEDIA_CSV},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    Request request = Post(test.target, readings, "text/csv");
+    if (*test.accept != '\0') request.set(http::field::accept, test.accept);
+    const Response response = sample.service->Handle(request);
+    std::vector<std::string> arguments = {"meter", "--dir", sample.dir()};
+    arguments.insert(arguments.end(), test.options.begin(), test.options.end());
+    arguments.push_back("-");
+    const CliRun run = RunTorve(arguments, readings);
+    ASSERT_EQ(response.result(), http::status::ok) << response.body();
+    EXPECT_TRUE(response.chunked());
+    EXPECT_EQ(response[http::field::content_type], test.media);
+    EXPECT_EQ(response.body(), run.out);
+    EXPECT_NE(run.out.find("Bakery"), std::string::npos);
+  }
+  // A period the data does not cover enough is refused in place, not an error.
+  const Response refused =
+      sample.service->Handle(Post("/v1/meter?tz=UTC&min_coverage=99&bill=1", readings, "text/csv"));
+  EXPECT_EQ(refused.result(), http::status::ok);
+  EXPECT_NE(refused.body().find("refused"), std::string::npos);
+}
+
+TEST(ServiceMeter, ProblemsWithTheSubcommandsMessages) {
+  const SampleService sample;
+  const std::string readings = MeterReadings();
+  const struct {
+    const char* name;
+    Request request;
+    http::status status;
+    const char* detail;
+  } cases[] = {
+      {"JSON is not interval data", Post("/v1/meter", "{}"), http::status::unsupported_media_type,
+       "text/csv, application/xml"},
+      {"a demand window it does not take", Post("/v1/meter?demand_window=7", readings, "text/csv"),
+       http::status::bad_request, "--demand-window"},
+      {"a value that looks like an option", Post("/v1/meter?tz=--net", readings, "text/csv"),
+       http::status::bad_request, "time zone '--net'"},
+      {"a zone outside the database", Post("/v1/meter?tz=../../etc/passwd", readings, "text/csv"),
+       http::status::bad_request, "an Area/City name was expected"},
+      {"XML that is not well formed",
+       Post("/v1/meter", "<feed xmlns=\"http://www.w3.org/2005/Atom\"><entry>", "application/xml"),
+       http::status::unprocessable_entity, ""},
+      {"a format for the rows", Post("/v1/meter?bill=1&format=pdf", readings, "text/csv"),
+       http::status::bad_request, "csv or jsonl was expected"},
+      {"GET", Get("/v1/meter"), http::status::method_not_allowed, "takes POST"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    const Response response = sample.service->Handle(test.request);
+    EXPECT_EQ(response.result(), test.status) << response.body();
+    EXPECT_EQ(response[http::field::content_type], server::MEDIA_PROBLEM);
+    const std::string detail = json::parse(response.body())["detail"];
+    EXPECT_NE(detail.find(test.detail), std::string::npos) << detail;
+    EXPECT_EQ(detail.find("torve meter:"), std::string::npos) << detail;
+    OpenApi().ExpectFits("/v1/meter", "post", response);
+  }
+  // The data's body limit is the batch's, not a quote's.
+  EXPECT_EQ(sample.service->BodyLimit("/v1/meter?bill=1"), sample.service->BodyLimit("/v1/batch"));
 }
 
 TEST(ServiceReload, ABrokenFamilyKeepsTheOldOneServing) {
