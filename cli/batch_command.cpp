@@ -277,6 +277,11 @@ int RunBatch(const BatchOptions& options, CommandLine& commandLine) {
   return run.Run(commandLine);
 }
 
+int RunBatch(const BatchOptions& options, const BillFamily& family, CommandLine& commandLine) {
+  BatchRun run(options, ResolveBillRequest(options.bill, family, BillOptionNames{}));
+  return run.Run(commandLine);
+}
+
 void AddBatchCommand(CLI::App& torve, CommandLine& commandLine) {
   auto options = std::make_shared<BatchOptions>();
   CLI::App* batch = torve.add_subcommand(

@@ -32,5 +32,8 @@ struct BatchOptions {
 // does, writing to commandLine's out and err; returns the exit status. Raises
 // UsageError and FailureError as the subcommand reports them.
 int RunBatch(const BatchOptions& options, CommandLine& commandLine);
+// The same on a family already read, for a front end that holds one (the
+// HTTP service): options.bill's directory and family are not looked at.
+int RunBatch(const BatchOptions& options, const BillFamily& family, CommandLine& commandLine);
 
 }  // namespace torve::cli

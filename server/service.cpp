@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "cli/batch_run.h"
 #include "cli/command_line.h"
 #include "cli/curve_picture.h"
 #include "cli/quote_pdf.h"
@@ -243,23 +244,27 @@ class Handlers {
           http::status::payload_too_large,
           "a batch takes at most " + std::to_string(service_.config().limits.batchRows) + " rows"};
     }
-    std::vector<std::string> args = {"torve",
-                                     "batch",
-                                     "-",
-                                     "--dir",
-                                     service_.config().dir,
-                                     "--family",
-                                     family_->familyName,
-                                     "--format",
-                                     format,
-                                     "--input-format",
-                                     inputFormat,
-                                     "--jobs",
-                                     std::to_string(service_.config().batchJobs)};
-    if (QueryFlag(request.target(), "compare")) args.emplace_back("--compare");
-    if (QueryFlag(request.target(), "summary")) args.emplace_back("--summary");
-    std::string rowsOut = RunSubcommand(args, body);
-    return {http::status::ok, format == "csv" ? MEDIA_CSV : MEDIA_JSON_LINES, std::move(rowsOut),
+    cli::BatchOptions options;
+    options.format = format == "csv" ? cli::OutputFormat::kCsv : cli::OutputFormat::kJsonLines;
+    options.inputFormat =
+        inputFormat == "csv" ? cli::OutputFormat::kCsv : cli::OutputFormat::kJsonLines;
+    options.jobs = service_.config().batchJobs;
+    options.compare = QueryFlag(request.target(), "compare");
+    options.summary = QueryFlag(request.target(), "summary");
+    if (options.compare && options.summary) {
+      throw Problem{http::status::bad_request, "compare and summary cannot be asked for together"};
+    }
+    // On the family the server holds (the one SIGHUP committed), not its files.
+    std::istringstream in(body);
+    std::ostringstream out;
+    std::ostringstream err;
+    cli::CommandLine commandLine{in, out, err};
+    try {
+      cli::RunBatch(options, *family_, commandLine);
+    } catch (const cli::FailureError& error) {
+      throw Problem{http::status::internal_server_error, error.what()};
+    }
+    return {http::status::ok, format == "csv" ? MEDIA_CSV : MEDIA_JSON_LINES, std::move(out).str(),
             true};
   }
 

@@ -614,8 +614,15 @@ TEST(ServiceReload, ABrokenFamilyKeepsTheOldOneServing) {
   EXPECT_NE(failure, "");
   EXPECT_EQ(sample.service->Handle(Post("/v1/quote", R"({"demand": 250})")).body(), before);
 
+  // A batch bills on the family the server holds, not on the broken files.
+  const std::string rows = "customer,period,demand_kw,energy_kwh,rkva\nA,2026-01,250,50000,0\n";
+  const Response batch = sample.service->Handle(Post("/v1/batch", rows, "text/csv"));
+  EXPECT_EQ(batch.result(), http::status::ok) << batch.body();
+  EXPECT_NE(batch.body().find(",ok,"), std::string::npos) << batch.body();
+
   // A good family again is taken.
   sample.directory.CopySampleData();
+  EXPECT_EQ(sample.service->Handle(Post("/v1/batch", rows, "text/csv")).body(), batch.body());
   EXPECT_EQ(sample.service->Reload(), "");
   EXPECT_EQ(sample.service->Handle(Post("/v1/quote", R"({"demand": 250})")).body(), before);
 }
