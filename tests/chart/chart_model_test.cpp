@@ -165,5 +165,22 @@ TEST(ChartModel, TheMinimumBillSpikeIsCutOffAndMarked) {
   EXPECT_DOUBLE_EQ(model.breakEvens[1].at.hoursUse, 100);
 }
 
+// The average cost's scale follows the curves from 48 hours use on, that
+// hour included: here 25 cents at exactly 48 hours, 10 from then on and 50
+// at 47 hours, which the scale leaves out.
+TEST(ChartModel, TheAverageCostScaleStartsAtExactlyFortyEightHours) {
+  ChartRequest request = TwoRates(ChartQuantity::kAverageCost);
+  request.rates = {{1, "Small"}};
+  request.breakEvens.clear();
+  const ChartBill bill = [](std::int16_t, std::int32_t energyKwh) -> std::optional<ChartPrice> {
+    const double centsPerKwh = energyKwh == 4800 ? 25 : energyKwh == 4700 ? 50 : 10;
+    return ChartPrice(centsPerKwh / 100 * energyKwh);
+  };
+  const ChartModel model = BuildChartModel(request, bill);
+  EXPECT_DOUBLE_EQ(*model.series[0].points[48].value, 25);
+  EXPECT_GE(model.valueAxis.high, 25);
+  EXPECT_LT(model.valueAxis.high, 50);
+}
+
 }  // namespace
 }  // namespace torve

@@ -219,5 +219,26 @@ TEST(TextChart, CustomerOnTheCurveAndInTheLegend) {
   EXPECT_EQ(TextOf(RowOf(off, 14)).substr(66), std::string(14, ' '));
 }
 
+// A curve that rises or falls exactly two half rows from one column to the
+// next fills the half row between. Plot column 28 is 372 hours use, 29 is
+// 385, 44 is 585 and 45 is 598: value 6 (the lower half of row 17) up to 7
+// (the lower half of row 16) at column 29, and back down at column 45.
+TEST(TextChart, ACurveJumpingTwoHalfRowsIsUnbroken) {
+  ChartModel model = Fixture();
+  model.series.push_back(
+      Curve(1, "Small", [](int hours) { return hours >= 380 && hours < 590 ? 7 : 6; }));
+  const TextChart chart = RenderTextChart(model, "", true);
+  // A row's cells from screen column 1.
+  const int rising = TEXT_PLOT_FIRST_COLUMN + 29 - 1;
+  const int falling = TEXT_PLOT_FIRST_COLUMN + 45 - 1;
+  // (The columns before, 28 and 44, carry the rate's mark.)
+  EXPECT_EQ(RowOf(chart, 17)[rising - 2].character, 0xDC);
+  EXPECT_EQ(RowOf(chart, 17)[rising].character, 0xDF) << "the half row between, rising";
+  EXPECT_EQ(RowOf(chart, 16)[rising].character, 0xDC);
+  EXPECT_EQ(RowOf(chart, 16)[falling - 2].character, 0xDC);
+  EXPECT_EQ(RowOf(chart, 16)[falling].character, ' ');
+  EXPECT_EQ(RowOf(chart, 17)[falling].character, 0xDB) << "the half row between, falling";
+}
+
 }  // namespace
 }  // namespace torve
