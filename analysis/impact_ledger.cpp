@@ -99,9 +99,9 @@ const std::deque<CustomerImpact>& ImpactLedger::Customers() {
   return customers_;
 }
 
-std::array<RateRevenue, 5> ImpactLedger::RevenueByRate() {
+std::array<RateRevenue, RATE_LIST_SIZE> ImpactLedger::RevenueByRate() {
   Decide();
-  std::array<RateRevenue, 5> revenue{};
+  std::array<RateRevenue, RATE_LIST_SIZE> revenue{};
   if (!cheapest_) {
     for (std::size_t rate = 1; rate < kRates; ++rate) {
       revenue[rate].currentCents = ownByRate_[rate].currentCents;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/rate_method.h"
+#include "state/constants.h"
 
 namespace torve {
 
@@ -26,7 +27,7 @@ struct RateSums {
 struct CustomerMonths {
   std::string customer;
   std::int64_t rows = 0;
-  std::array<RateSums, 5> byRate{};  // rates 1 to 4: each row at its own rate
+  std::array<RateSums, RATE_LIST_SIZE> byRate{};  // rates 1 to 4: each row at its own rate
   // Each row at every choice of RATE_METHODS its demand allows: totals per
   // choice, and the choices (bits by position) allowed in every row.
   std::array<std::int64_t, RATE_METHOD_COUNT> choiceCurrentCents{};
@@ -82,7 +83,7 @@ class ImpactLedger {
   // family's cheapest decided), and the revenue of rates 1 to 4; under the
   // cheapest choice, [0] holds the customers no one choice fits, priced row by row.
   const std::deque<CustomerImpact>& Customers();
-  std::array<RateRevenue, 5> RevenueByRate();
+  std::array<RateRevenue, RATE_LIST_SIZE> RevenueByRate();
 
  private:
   struct ChoiceSums {
@@ -100,9 +101,9 @@ class ImpactLedger {
 
   bool cheapest_;
   std::deque<CustomerImpact> customers_;
-  std::vector<std::uint8_t> rateMasks_;  // bit r: a row at rate r
-  std::deque<ChoiceSums> choices_;       // under the cheapest choice only
-  std::array<RateSums, 5> ownByRate_{};  // each row at its own rate
+  std::vector<std::uint8_t> rateMasks_;               // bit r: a row at rate r
+  std::deque<ChoiceSums> choices_;                    // under the cheapest choice only
+  std::array<RateSums, RATE_LIST_SIZE> ownByRate_{};  // each row at its own rate
   // Customer names (pointing into customers_, whose elements never move) to
   // their numbers: an open-addressing table, one probe of a few cache lines.
   boost::unordered_flat_map<std::string_view, std::uint32_t> index_;

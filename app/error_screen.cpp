@@ -14,6 +14,7 @@
 #include "ui/colour_roles.h"
 #include "ui/framed_window.h"
 #include "ui/note_line.h"
+#include "ui/worksheet_layout.h"
 
 namespace torve {
 
@@ -160,7 +161,7 @@ bool ShowErrorWindow(Program& program, int errorNumber, std::string_view file,
 void ClearBillArea(Program& program) {
   Console& console = program.console();
   SetColourRole(program, ROLE_MAIN_TEXT);
-  for (int row = 10; row <= kScreenRows; ++row) {
+  for (int row = PANEL_FIRST_ROW; row <= PANEL_LAST_ROW; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       program.video().Put(VideoMemory::Offset(row, column), ' ', console.CurrentAttribute());
     }

@@ -73,7 +73,7 @@ void BM_BreakEvenHardPrices(benchmark::State& state) {
   for (int rate = RATE_SMALL; rate <= RATE_LARGE && scale != PriceScale::kIdentical; ++rate) {
     for (int block = 1; block <= 4; ++block) {
       for (int step = 1; step <= 4; ++step) {
-        double& price = program.rates.Cell(rate, block, step, 3);
+        double& price = program.rates.Cell(rate, block, step, COMPONENT_ENERGY_PRICE);
         price = scale == PriceScale::kZero ? 0 : price * 1e-6;
       }
     }

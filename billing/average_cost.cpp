@@ -7,13 +7,12 @@
 #include "screen/picture_format.h"
 #include "state/constants.h"
 #include "ui/colour_roles.h"
+#include "ui/worksheet_layout.h"
 
 namespace torve {
 
 namespace {
 
-constexpr int kAverageCostRow = 8;
-constexpr int kAverageCostColumn = 65;
 constexpr double kLargestShownCents = 9999;
 constexpr std::string_view kNoAverageCost = "            ";
 constexpr std::string_view kAverageCostTooHigh = " > $100 /kWh";
@@ -31,7 +30,7 @@ std::string AverageCostText(double cents, bool shown) {
 void ShowAverageCost(Program& program) {
   SetColourRole(program, ROLE_MAIN_TEXT);
   Console& console = program.console();
-  console.Locate(kAverageCostRow, kAverageCostColumn);
+  console.Locate(AVERAGE_COST_ROW, AVERAGE_COST_COLUMN);
   console.Write(AverageCostText(program.bill.averageCostCents, AverageCostShown(program)));
 }
 

@@ -6,13 +6,12 @@
 
 #include "billing/bill_lines.h"
 #include "state/program.h"
+#include "ui/worksheet_layout.h"
 
 namespace torve {
 
-// Where the bill panels lie: rows 10 to 25 of the screen, each row 76 columns
-// from column 3.
-inline constexpr int PANEL_FIRST_ROW = 10;
-inline constexpr int PANEL_LAST_ROW = 25;
+// Where the bill panels lie: rows PANEL_FIRST_ROW to PANEL_LAST_ROW of the
+// screen (ui/worksheet_layout.h), each row 76 columns from column 3.
 inline constexpr int PANEL_FIRST_COLUMN = 3;
 inline constexpr std::size_t PANEL_ROW_WIDTH = 76;
 // The last column a panel writes: the rate adjustment's closing parenthesis.

@@ -22,9 +22,8 @@ namespace torve {
 
 namespace {
 
-constexpr std::string_view kMinimumDemandShown = "5       ";
-constexpr std::string_view kFewestHoursShown = "1     ";
-constexpr std::string_view kMostHoursShown = "1500  ";
+// The cells a normalised demand's text is written over (two past its field).
+constexpr std::size_t kDemandShownWidth = 8;
 
 constexpr int kHoursBlanksColumn = 59;
 constexpr int kHoursUseColumn = 55;
@@ -41,19 +40,26 @@ void WriteFieldValue(Program& program, std::int16_t field, std::string_view text
   program.console().WriteAt(WorksheetFieldOf(field).row, FIELD_VALUE_COLUMN, text);
 }
 
+// A normalised hours in month's text over the whole field.
+std::string HoursInMonthShown(const BillInputs& normalised) {
+  return PadWithBlanks(normalised.hoursInMonthText,
+                       static_cast<std::size_t>(WorksheetFieldOf(FIELD_HOURS_IN_MONTH).width));
+}
+
 // The inputs normalised by the engine's rules, and the fields that change shown
 // again (the hours text of 1500 even when it was already so).
 void NormaliseInputs(Program& program) {
   BillInputs& inputs = program.inputs;
   BillInputs normalised = NormalisedInputs(inputs);
   if (normalised.billingDemandKw != inputs.billingDemandKw) {
-    WriteFieldValue(program, FIELD_BILLING_DEMAND, kMinimumDemandShown);
+    WriteFieldValue(program, FIELD_BILLING_DEMAND,
+                    PadWithBlanks(normalised.billingDemandText, kDemandShownWidth));
   }
   if (normalised.hoursInMonth != inputs.hoursInMonth) {
-    WriteFieldValue(program, FIELD_HOURS_IN_MONTH, kFewestHoursShown);
+    WriteFieldValue(program, FIELD_HOURS_IN_MONTH, HoursInMonthShown(normalised));
   }
   if (normalised.hoursInMonth == MOST_HOURS_IN_MONTH) {
-    WriteFieldValue(program, FIELD_HOURS_IN_MONTH, kMostHoursShown);
+    WriteFieldValue(program, FIELD_HOURS_IN_MONTH, HoursInMonthShown(normalised));
   }
   inputs = std::move(normalised);
 }

@@ -8,6 +8,7 @@
 
 #include "chart/axis_ticks.h"
 #include "compare/break_even.h"
+#include "state/constants.h"
 
 namespace torve {
 
@@ -17,7 +18,7 @@ enum class ChartQuantity { kAverageCost, kTotalBill };
 
 // The hours uses the curves run over: a whole month of 31 days.
 inline constexpr int CHART_FIRST_HOURS = 0;
-inline constexpr int CHART_LAST_HOURS = 744;
+inline constexpr int CHART_LAST_HOURS = HOURS_IN_LONGEST_MONTH;
 
 // A bill as the customer pays it, in dollars, and whether it is the minimum
 // bill (for HLF the load-factor minimum).

@@ -32,8 +32,7 @@ std::vector<BreakEvenEnergy> BreakEvensOf(const RateData& rates, const BillInput
 }  // namespace
 
 CustomerChart::CustomerChart(const RateData& rates, const BillInputs& inputs,
-                             const ProgramSettings& settings,
-                             const std::array<std::string, 11>& rateNames)
+                             const ProgramSettings& settings, const RateNames& rateNames)
     : rates_(rates), customer_(NormalisedInputs(inputs)), settings_(settings) {
   const AllowedRates allowed = AllowedRatesFor(customer_.billingDemandKw);
   request_.billingDemandKw = customer_.billingDemandKw;
@@ -65,8 +64,8 @@ ChartModel CustomerChart::Model(ChartQuantity quantity) const {
 }
 
 ChartModel ChartOfInputs(const RateData& rates, const BillInputs& inputs,
-                         const ProgramSettings& settings,
-                         const std::array<std::string, 11>& rateNames, ChartQuantity quantity) {
+                         const ProgramSettings& settings, const RateNames& rateNames,
+                         ChartQuantity quantity) {
   return CustomerChart(rates, inputs, settings, rateNames).Model(quantity);
 }
 

@@ -19,7 +19,7 @@ namespace torve {
 class CustomerChart {
  public:
   CustomerChart(const RateData& rates, const BillInputs& inputs, const ProgramSettings& settings,
-                const std::array<std::string, 11>& rateNames);
+                const RateNames& rateNames);
 
   ChartModel Model(ChartQuantity quantity) const;
 
@@ -32,7 +32,7 @@ class CustomerChart {
 
 // The chart of one quantity, as CustomerChart draws it.
 ChartModel ChartOfInputs(const RateData& rates, const BillInputs& inputs,
-                         const ProgramSettings& settings,
-                         const std::array<std::string, 11>& rateNames, ChartQuantity quantity);
+                         const ProgramSettings& settings, const RateNames& rateNames,
+                         ChartQuantity quantity);
 
 }  // namespace torve

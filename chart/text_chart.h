@@ -6,6 +6,7 @@
 
 #include "chart/chart_model.h"
 #include "platform/video_memory.h"
+#include "ui/worksheet_layout.h"
 
 namespace torve {
 
@@ -14,7 +15,7 @@ namespace torve {
 // cell two picture rows of two colours) with the legend beside them, the
 // hours-use axis and its labels. Without colours every rate has its own mark
 // instead, one per cell.
-inline constexpr int TEXT_CHART_TOP_ROW = 10;
+inline constexpr int TEXT_CHART_TOP_ROW = PANEL_FIRST_ROW;
 inline constexpr int TEXT_CHART_ROWS = 16;
 
 using TextChartRow = std::array<Cell, kScreenColumns>;

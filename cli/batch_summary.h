@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/rate_method.h"
+#include "state/rate_data.h"
 
 namespace torve::cli {
 
@@ -26,7 +27,7 @@ struct RowTotals {
 class CustomerSummaries {
  public:
   // rateNames: the family's names of rates 1 to 4.
-  explicit CustomerSummaries(std::array<std::string, 6> rateNames)
+  explicit CustomerSummaries(RateDataList<std::string> rateNames)
       : rateNames_(std::move(rateNames)) {}
 
   // Counts a row in its customer's totals. A billed row that would take a
@@ -56,7 +57,7 @@ class CustomerSummaries {
   static std::string Status(const Summary& summary);
   static std::string Message(const Summary& summary);
 
-  std::array<std::string, 6> rateNames_;
+  RateDataList<std::string> rateNames_;
   std::vector<Summary> summaries_;
   std::unordered_map<std::string, std::size_t> index_;
 };

@@ -269,7 +269,8 @@ void AddBillOptions(CLI::App& command, BillOptions& options, BillOptionSet set) 
                      "Rate family NAME of the catalogue FIL<NAME>.DAT (needed only when the "
                      "directory holds several)");
   if (set.bill) {
-    command.add_option("--demand", options.demand, "Billing demand, kW (default 5)");
+    command.add_option("--demand", options.demand,
+                       "Billing demand, kW (default " + BillInputs{}.billingDemandText + ")");
     command.add_option("--energy", options.energy, "Energy used, kWh (default 0)");
     command.add_option("--rkva", options.rkva, "Excess reactive demand, RKVA (default 0)");
     command.add_option("--tax", options.tax, "Sales tax percentage (default 0)");

@@ -62,7 +62,7 @@ std::string Text(const BillRequest& request, const RatePairRequest& pair, std::i
       RateName(pair.first) + " against " + RateName(pair.second) + ", " +
       std::string(MethodKey({pair.first == RATE_HLF ? pair.second : pair.first, method})) +
       " method, at " + KwhText(demand) + " kW, up to " + KwhText(MostBreakEvenEnergy(demand)) +
-      " kWh (744 h)\n";
+      " kWh (" + std::to_string(HOURS_IN_LONGEST_MONTH) + " h)\n";
   for (const EqualRange& range : equalRanges)
     text += "The two rates are " + EqualRangeText(range) + ".\n";
   if (breakEvens.empty()) return text + "No break-even energy: the cheaper rate never changes.\n";
@@ -133,7 +133,8 @@ Json BreakEvenDocument(const BillRequest& request, const std::vector<std::string
 void AddBreakEvenCommand(CLI::App& torve, CommandLine& commandLine) {
   auto options = std::make_shared<BreakEvenOptions>();
   CLI::App* command = torve.add_subcommand(
-      "breakeven", "The energies at which the cheaper of two rates changes, up to 744 hours use");
+      "breakeven", "The energies at which the cheaper of two rates changes, up to " +
+                       std::to_string(HOURS_IN_LONGEST_MONTH) + " hours use");
   command->footer(ExamplesFooter({"torve breakeven --dir data --demand 600 --rates m,l"}));
   AddBillOptions(*command, options->bill, {.rate = false, .method = true});
   command->add_option("--rates", options->rates, "The two rates, as in --rates m,l")

@@ -155,7 +155,10 @@ std::string CompareText(const BillRequest& request, const std::vector<Choice>& c
     }
     text += row + "\n";
   }
-  if (breakEvens.empty()) return text + "\nBreak-even energies: none up to 744 hours use\n";
+  if (breakEvens.empty()) {
+    return text + "\nBreak-even energies: none up to " + std::to_string(HOURS_IN_LONGEST_MONTH) +
+           " hours use\n";
+  }
   return text + "\nBreak-even energies:\n" + BreakEvenText(breakEvens);
 }
 

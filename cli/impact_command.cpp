@@ -26,6 +26,7 @@
 #include "platform/visible_text.h"
 #include "rates/family_check.h"
 #include "screen/shown_number.h"
+#include "state/constants.h"
 #include "ui/worksheet_layout.h"
 
 namespace torve::cli {
@@ -283,9 +284,9 @@ void CheckOptions(const ImpactOptions& options) {
     }
   }
   for (const std::int32_t hours : options.typicalHours) {
-    if (hours < 0 || hours > 744) {
+    if (hours < 0 || hours > HOURS_IN_LONGEST_MONTH) {
       throw UsageError("--typical-hours: " + std::to_string(hours) +
-                       " is not an hours use from 0 to 744");
+                       " is not an hours use from 0 to " + std::to_string(HOURS_IN_LONGEST_MONTH));
     }
   }
 }

@@ -23,7 +23,7 @@ struct ImpactReport {
   std::int64_t refusedRows = 0;
   const std::deque<CustomerImpact>* customers = nullptr;
   ChangeDistribution distribution;
-  std::array<RateRevenue, 5> revenue{};
+  std::array<RateRevenue, RATE_LIST_SIZE> revenue{};
   std::vector<TypicalBill> typical;  // empty when not asked for
 };
 

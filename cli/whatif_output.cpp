@@ -22,7 +22,7 @@ constexpr std::string_view kCsvHeader =
     "figure,demand_kw,energy_kwh,rkva,rate,method,total,compared_total,difference,note\n";
 
 // The worksheet's rate names by number.
-const std::array<std::string, 11>& RateNames() {
+const RateNames& RateNames() {
   static const auto kRateNames = WorkingState{}.rateNames;
   return kRateNames;
 }

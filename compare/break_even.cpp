@@ -7,17 +7,13 @@
 #include "compare/comparison_text.h"
 #include "compare/crossing_search.h"
 #include "engine/bill_engine.h"
+#include "state/constants.h"
 
 namespace torve {
 
-namespace {
-
-constexpr std::int64_t kHoursInLongestMonth = 744;
-
-}  // namespace
-
 std::int32_t MostBreakEvenEnergy(std::int32_t billingDemandKw) {
-  const std::int64_t energy = kHoursInLongestMonth * std::max<std::int64_t>(billingDemandKw, 0);
+  const std::int64_t energy =
+      std::int64_t{HOURS_IN_LONGEST_MONTH} * std::max<std::int64_t>(billingDemandKw, 0);
   return static_cast<std::int32_t>(
       std::min<std::int64_t>(energy, std::numeric_limits<std::int32_t>::max()));
 }

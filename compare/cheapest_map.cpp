@@ -19,20 +19,19 @@ namespace torve {
 
 namespace {
 
-constexpr std::int32_t kLeastDemandKw = 5;
-constexpr std::int32_t kMostHoursUse = 744;
 constexpr char kRateLetters[] = {' ', 'S', 'M', 'L', 'H'};
 constexpr char kShortcutShift = 'a' - 'A';
 
-// Demands from kLeastDemandKw to top, evenly on a logarithmic scale, each
+// Demands from LEAST_BILLING_DEMAND_KW to top, evenly on a logarithmic scale, each
 // shown demand at least one more than the last; the first demand of each
 // eligibility range takes the place of the column nearest it.
 std::vector<std::int32_t> DemandScale(int columns, std::int32_t top) {
   std::vector<std::int32_t> demands;
-  const double ratio = std::log(static_cast<double>(top) / kLeastDemandKw);
+  const double ratio = std::log(static_cast<double>(top) / LEAST_BILLING_DEMAND_KW);
   for (int column = 0; column < columns; ++column) {
     const double share = columns > 1 ? static_cast<double>(column) / (columns - 1) : 0;
-    auto demand = static_cast<std::int32_t>(std::lround(kLeastDemandKw * std::exp(ratio * share)));
+    auto demand =
+        static_cast<std::int32_t>(std::lround(LEAST_BILLING_DEMAND_KW * std::exp(ratio * share)));
     if (!demands.empty()) demand = std::max(demand, demands.back() + 1);
     demands.push_back(demand);
   }
@@ -108,10 +107,10 @@ CheapestMap MapCheapestRates(const RateData& rates, const BillInputs& inputs,
   map.demandsKw = DemandScale(columns, std::max(2 * hlfFrom, normalised.billingDemandKw));
   for (int row = 0; row < rows; ++row) {
     const int fromBottom = rows - 1 - row;
-    map.hoursUse.push_back(rows > 1
-                               ? static_cast<std::int32_t>(std::lround(
-                                     static_cast<double>(kMostHoursUse) * fromBottom / (rows - 1)))
-                               : 0);
+    map.hoursUse.push_back(
+        rows > 1 ? static_cast<std::int32_t>(std::lround(
+                       static_cast<double>(HOURS_IN_LONGEST_MONTH) * fromBottom / (rows - 1)))
+                 : 0);
   }
 
   BillInputs priced = normalised;

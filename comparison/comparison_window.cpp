@@ -321,7 +321,8 @@ class ComparisonWindow {
       return {comparison_.pairs.empty()
                   ? "Break-even: none, one rate only for " + KwhText(comparison_.billingDemandKw) +
                         " kW."
-                  : std::string("Break-even: none, the cheaper rate stays the same up to 744 h.")};
+                  : "Break-even: none, the cheaper rate stays the same up to " +
+                        std::to_string(HOURS_IN_LONGEST_MONTH) + " h."};
     }
     std::vector<PairLine> lines;
     std::size_t total = 0;

@@ -18,10 +18,8 @@ namespace torve {
 
 namespace {
 
-constexpr std::string_view kMinimumDemandText = "5";
 constexpr std::int16_t kFewestHours = 1;
 constexpr std::string_view kFewestHoursText = "1";
-constexpr std::string_view kMostHoursText = "1500";
 
 bool Finite(double value) {
   return std::isfinite(value);
@@ -86,13 +84,15 @@ BillInputs NormalisedInputs(BillInputs inputs) {
 void NormaliseInputs(BillInputs& inputs) {
   if (inputs.billingDemandKw < LEAST_BILLING_DEMAND_KW) {
     inputs.billingDemandKw = LEAST_BILLING_DEMAND_KW;
-    inputs.billingDemandText = kMinimumDemandText;
+    inputs.billingDemandText = std::to_string(LEAST_BILLING_DEMAND_KW);
   }
   if (inputs.hoursInMonth == 0) {
     inputs.hoursInMonth = kFewestHours;
     inputs.hoursInMonthText = kFewestHoursText;
   }
-  if (inputs.hoursInMonth == MOST_HOURS_IN_MONTH) inputs.hoursInMonthText = kMostHoursText;
+  if (inputs.hoursInMonth == MOST_HOURS_IN_MONTH) {
+    inputs.hoursInMonthText = std::to_string(MOST_HOURS_IN_MONTH);
+  }
   inputs.selectedRate = ClampRate(inputs.selectedRate, AllowedRatesFor(inputs.billingDemandKw));
 }
 

@@ -27,7 +27,7 @@ void ComputeCommonCharges(const RateData& rates, const BillInputs& inputs, doubl
   const long double demandAndReactive = DollarsOfCentsHalfUp(
       (static_cast<long double>(bill.minBillDemandCharge) + bill.excessReactiveCharge) * 100);
   bill.minBillSubtotal = static_cast<double>(demandAndReactive + bill.fuelCost +
-                                             rates.Cell(inputs.selectedRate, 1, 1, 1));
+                                             rates.BaseCharge(inputs.selectedRate));
   bill.minBillRateAdjAmount = RateAdjustment(rates.rateAdjPercent, bill.minBillSubtotal);
   bill.minBillSalesTax =
       SalesTax(bill.minBillSubtotal, bill.minBillRateAdjAmount, inputs.taxPercent);

@@ -52,11 +52,13 @@ void ComputeShortcutBill(const RateData& rates, const BillInputs& inputs, BillRe
   const std::int16_t block = bill.shortcutBlock;
   const std::int16_t step = bill.shortcutStep;
 
-  bill.correctionFactor = rates.Cell(r, block, step, 1);
-  bill.shortcutDemandCharge = static_cast<double>(static_cast<long double>(inputs.billingDemandKw) *
-                                                  rates.Cell(r, block, step, 2));
-  bill.shortcutEnergyCharge = static_cast<double>(static_cast<long double>(inputs.energyKwh) *
-                                                  rates.Cell(r, block, step, 3));
+  bill.correctionFactor = rates.Cell(r, block, step, COMPONENT_FIXED);
+  bill.shortcutDemandCharge =
+      static_cast<double>(static_cast<long double>(inputs.billingDemandKw) *
+                          rates.Cell(r, block, step, COMPONENT_DEMAND_PRICE));
+  bill.shortcutEnergyCharge =
+      static_cast<double>(static_cast<long double>(inputs.energyKwh) *
+                          rates.Cell(r, block, step, COMPONENT_ENERGY_PRICE));
   const long double parts = static_cast<long double>(bill.correctionFactor) +
                             bill.shortcutDemandCharge + bill.shortcutEnergyCharge +
                             bill.excessReactiveCharge;

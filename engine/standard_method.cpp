@@ -73,16 +73,17 @@ void ComputeStandardBill(const RateData& rates, const BillInputs& inputs, BillRe
 
   for (int step = 1; step <= 4; ++step) {
     bill.firstBlockStepCharge[step] =
-        EnergyCharge(bill.firstBlockStepKwh[step], rates.Cell(r, 1, step, 3));
+        EnergyCharge(bill.firstBlockStepKwh[step], rates.Cell(r, 1, step, COMPONENT_ENERGY_PRICE));
   }
   for (int block = 2; block <= 4; ++block) {
-    bill.blockCharge[block] = EnergyCharge(bill.blockKwh[block], rates.Cell(r, block, 1, 3));
+    bill.blockCharge[block] =
+        EnergyCharge(bill.blockKwh[block], rates.Cell(r, block, 1, COMPONENT_ENERGY_PRICE));
   }
 
   long double subtotal = 0;
   for (int step = 1; step <= 4; ++step) subtotal += bill.firstBlockStepCharge[step];
   for (int block = 2; block <= 4; ++block) subtotal += bill.blockCharge[block];
-  subtotal += rates.Cell(r, 1, 1, 1);
+  subtotal += rates.BaseCharge(r);
   subtotal += bill.fuelCost;
   subtotal += bill.excessReactiveCharge;
 

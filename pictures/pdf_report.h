@@ -23,8 +23,8 @@ struct ReportSubject {
   BillInputs inputs;
   ProgramSettings settings;  // the method, fuel rate and name
   std::string servicePeriod;
-  std::string date;                         // MM-DD-YYYY
-  std::array<std::string, 11> rateNames{};  // short names by rate, for the comparison
+  std::string date;       // MM-DD-YYYY
+  RateNames rateNames{};  // short names by rate, for the comparison
 };
 
 // The analysis report as a PDF document: the heading, the customer and

@@ -29,7 +29,7 @@ void ReadRateFile(DataFileReader& reader, RateData& rates, int rate) {
   for (int block = 1; block <= 4; ++block) {
     reader.SkipText();
     for (int step = 1; step <= 4; ++step) {
-      for (int component = 1; component <= 3; ++component) {
+      for (int component = COMPONENT_FIXED; component <= COMPONENT_ENERGY_PRICE; ++component) {
         rates.Cell(rate, block, step, component) = reader.ReadNumber();
       }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The numbers that the program-wide records hold for rates, calculation
@@ -23,6 +24,10 @@ inline constexpr std::int16_t RATE_MEDIUM = 2;
 inline constexpr std::int16_t RATE_LARGE = 3;
 inline constexpr std::int16_t RATE_HLF = 4;  // the hours-in-month rate
 
+// The size of a list indexed by rate number, RATE_SMALL to RATE_HLF (index 0
+// unused).
+inline constexpr std::size_t RATE_LIST_SIZE = RATE_HLF + 1;
+
 // ProgramSettings::calcMethod.
 inline constexpr std::int16_t METHOD_STANDARD = 1;
 inline constexpr std::int16_t METHOD_SHORTCUT = 2;
@@ -42,6 +47,10 @@ inline constexpr std::int16_t MONITOR_MONOCHROME = 2;
 // least, a longer month is cut to the most hours.
 inline constexpr std::int32_t LEAST_BILLING_DEMAND_KW = 5;
 inline constexpr std::int16_t MOST_HOURS_IN_MONTH = 1500;
+
+// A 31-day month at full demand: the most hours use that the break-even
+// search, the cheapest-rate map and the charts reach.
+inline constexpr std::int32_t HOURS_IN_LONGEST_MONTH = 744;
 
 inline constexpr bool IsPrinterPort(std::int16_t value) {
   return value >= PRINT_TO_LPT1 && value <= PRINT_TO_LPT3;

@@ -9,6 +9,7 @@
 #include "state/bill_inputs.h"
 #include "state/constants.h"
 #include "state/key_codes.h"
+#include "state/rate_data.h"
 
 namespace torve {
 
@@ -26,7 +27,7 @@ struct WorkingState {
   std::int16_t minAllowedRate = RATE_SMALL;
   std::int16_t maxAllowedRate = RATE_SMALL;
   std::string versionText = "1.01";
-  std::array<std::string, 11> rateNames{"", "Small", "Medium", "Large", "HLF"};
+  RateNames rateNames{"", "Small", "Medium", "Large", "HLF"};
   std::int32_t startTime = 0;
   std::string fatalErrorFlag;    // "YES" or "NO"; see FatalErrorOn
   std::string fatalErrorReport;  // what stderr is told of the error that ends the program

@@ -21,7 +21,7 @@ constexpr int kBlankedRowOffset = 1;
 constexpr int kBlankedColumn = 67;
 constexpr std::size_t kBlankedWidth = 7;
 
-std::string NameOf(const std::array<std::string, 11>& names, std::int16_t rate) {
+std::string NameOf(const RateNames& names, std::int16_t rate) {
   if (rate < 0 || rate >= static_cast<std::int16_t>(names.size())) return {};
   return names[static_cast<std::size_t>(rate)];
 }
@@ -29,8 +29,8 @@ std::string NameOf(const std::array<std::string, 11>& names, std::int16_t rate) 
 }  // namespace
 
 void ChooseRate(Program& program, std::int16_t row, std::int16_t column, std::int16_t& rate,
-                std::int16_t lowest, std::int16_t highest, const std::array<std::string, 11>& names,
-                KeyCode& key, const std::function<void()>& recalculate) {
+                std::int16_t lowest, std::int16_t highest, const RateNames& names, KeyCode& key,
+                const std::function<void()>& recalculate) {
   WrapStep(lowest, highest, rate, 0);
   const int heading = static_cast<int>(names[0].size());
   const int nameColumn = column + heading + 1;

@@ -56,6 +56,14 @@ constexpr std::int32_t LargestWholeNumberOf(std::int16_t number) {
 inline constexpr int HOURS_USE_ROW = 8;
 inline constexpr std::string_view HOURS_USE_LABEL = "Hours Use:           > ";
 
+// The average cost's cell, under its label.
+inline constexpr int AVERAGE_COST_ROW = 8;
+inline constexpr int AVERAGE_COST_COLUMN = 65;
+
+// The bill area below the fields: the bill panels, and the windows over them.
+inline constexpr int PANEL_FIRST_ROW = 10;
+inline constexpr int PANEL_LAST_ROW = 25;
+
 // The fuel cost recovery name in the left panel.
 inline constexpr int FUEL_NAME_ROW = 4;
 inline constexpr int FUEL_NAME_COLUMN = 24;
