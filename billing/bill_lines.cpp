@@ -167,19 +167,21 @@ BillLines BillLinesOf(BillPanel panel, const RateData& rates, const BillInputs& 
   BillLines lines;
   switch (panel) {
     case BillPanel::kStandard: {
-      AmountLine(lines, BillItem::kBaseCharge, kBaseCharge, rates.Cell(r, 1, 1, 1));
+      AmountLine(lines, BillItem::kBaseCharge, kBaseCharge, rates.BaseCharge(r));
       const std::int16_t steps = FirstBlockSteps(r);
       for (std::int16_t step = 1; step <= steps; ++step) {
-        BillLine& line = PricedLine(
-            lines, BillItem::kEnergyCharge, kEnergyCharge, bill.firstBlockStepKwh[step], kKwhUnit,
-            rates.Cell(r, 1, step, 3), ENERGY_PRICE_PICTURE, bill.firstBlockStepCharge[step]);
+        BillLine& line =
+            PricedLine(lines, BillItem::kEnergyCharge, kEnergyCharge, bill.firstBlockStepKwh[step],
+                       kKwhUnit, rates.Cell(r, 1, step, COMPONENT_ENERGY_PRICE),
+                       ENERGY_PRICE_PICTURE, bill.firstBlockStepCharge[step]);
         line.block = 1;
         line.step = step;
       }
       for (std::int16_t block = 2; block <= kBlocks; ++block) {
-        BillLine& line = PricedLine(lines, BillItem::kEnergyCharge, kEnergyCharge,
-                                    bill.blockKwh[block], kKwhUnit, rates.Cell(r, block, 1, 3),
-                                    ENERGY_PRICE_PICTURE, bill.blockCharge[block]);
+        BillLine& line =
+            PricedLine(lines, BillItem::kEnergyCharge, kEnergyCharge, bill.blockKwh[block],
+                       kKwhUnit, rates.Cell(r, block, 1, COMPONENT_ENERGY_PRICE),
+                       ENERGY_PRICE_PICTURE, bill.blockCharge[block]);
         line.block = block;
       }
       AddClosingItems(lines, kStandardClosing, panel, inputs, settings,
@@ -191,15 +193,17 @@ BillLines BillLinesOf(BillPanel panel, const RateData& rates, const BillInputs& 
       const std::int16_t step = bill.shortcutStep;
       AmountLine(lines, BillItem::kCorrectionFactor, kCorrectionFactor, bill.correctionFactor);
       PricedLine(lines, BillItem::kDemandCharge, kDemandCharge, inputs.billingDemandKw, kKwUnit,
-                 rates.Cell(r, block, step, 2), PRICE_PICTURE, bill.shortcutDemandCharge);
+                 rates.Cell(r, block, step, COMPONENT_DEMAND_PRICE), PRICE_PICTURE,
+                 bill.shortcutDemandCharge);
       PricedLine(lines, BillItem::kEnergyCharge, kEnergyCharge, inputs.energyKwh, kKwhUnit,
-                 rates.Cell(r, block, step, 3), ENERGY_PRICE_PICTURE, bill.shortcutEnergyCharge);
+                 rates.Cell(r, block, step, COMPONENT_ENERGY_PRICE), ENERGY_PRICE_PICTURE,
+                 bill.shortcutEnergyCharge);
       AddClosingItems(lines, kShortcutClosing, panel, inputs, settings,
                       rates.excessReactivePrice[rateIndex], bill);
       break;
     }
     case BillPanel::kMinimumBill:
-      AmountLine(lines, BillItem::kBaseCharge, kBaseCharge, rates.Cell(r, 1, 1, 1));
+      AmountLine(lines, BillItem::kBaseCharge, kBaseCharge, rates.BaseCharge(r));
       PricedLine(lines, BillItem::kDemandCharge, kMinimumDemandCharge, bill.minBillDemandKw,
                  kKwUnit, rates.minBillDemandPrice[rateIndex], PRICE_PICTURE,
                  bill.minBillDemandCharge);
