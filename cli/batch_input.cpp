@@ -115,9 +115,13 @@ class RowHandler : public nlohmann::json_sax<nlohmann::json> {
 }  // namespace
 
 std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  // Cells are short and seldom have blanks: a plain loop each way.
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  const char* first = text.data();
+  const char* last = first + text.size();
+  while (first < last && blank(*first)) ++first;
+  while (last > first && blank(last[-1])) --last;
+  return {first, static_cast<std::size_t>(last - first)};
 }
 
 CsvLayout::CsvLayout(const std::vector<std::string_view>& header) {

@@ -158,14 +158,14 @@ void AppendBatchCsvRow(std::string& out, const BillRequest& batch, const BatchRo
   CsvLine line(out);
   line.Integer(row.line).Text(Cell(row, COLUMN_CUSTOMER)).Text(Cell(row, COLUMN_PERIOD));
   AppendBillCsvFields(line, batch, inputs, settings, bill);
-  line.Text(BATCH_STATUS_OK).Text(warning);
+  line.Word(BATCH_STATUS_OK).Text(warning);
   if (compared != nullptr) {
     line.Flag(compared->cheapest)
         .Integer(compared->bestRate)
         .Text(RateScheduleName(batch, compared->bestRate))
-        .Text(MethodKey({compared->bestRate, compared->bestMethod}))
-        .Number(CentsText(compared->bestCents))
-        .Number(CentsText(compared->savingCents));
+        .Word(MethodKey({compared->bestRate, compared->bestMethod}))
+        .Cents(compared->bestCents)
+        .Cents(compared->savingCents);
   }
   for (const std::string_view cell : row.passedThrough) line.Text(cell);
   line.End();

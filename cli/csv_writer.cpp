@@ -2,10 +2,12 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "platform/visible_text.h"
+#include "screen/money_text.h"
 #include "screen/number_text.h"
 #include "screen/shown_number.h"
 
@@ -120,6 +122,25 @@ CsvLine& CsvLine::Text(std::string_view text) {
 CsvLine& CsvLine::Number(std::string_view text) {
   Separate();
   Put(text);
+  return *this;
+}
+
+CsvLine& CsvLine::Word(std::string_view text) {
+  return Number(text);
+}
+
+CsvLine& CsvLine::Money(double dollars) {
+  // Past 15 digits of dollars the cents no longer fit the count ShownCents
+  // gives; the picture's own text is written.
+  constexpr double kMostDollars = 1e15;
+  if (!(std::fabs(dollars) < kMostDollars)) return Shown(dollars, 2);
+  return Cents(ShownCents(dollars));
+}
+
+CsvLine& CsvLine::Cents(std::int64_t cents) {
+  Separate();
+  char* at = Room(CENTS_TEXT_ROOM);
+  used_ += static_cast<std::size_t>(WriteCentsText(at, cents) - at);
   return *this;
 }
 

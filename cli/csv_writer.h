@@ -28,6 +28,14 @@ class CsvLine {
   CsvLine& Text(std::string_view text);
   // A number already in its text form ("1289.02"), written as it stands.
   CsvLine& Number(std::string_view text);
+  // A text of ours that needs no quotes (a key such as "standard" or "ok"),
+  // written as it stands without looking for characters to quote.
+  CsvLine& Word(std::string_view text);
+  // Dollars as the money pictures show them (Shown with 2 decimals), written
+  // from their whole cents.
+  CsvLine& Money(double dollars);
+  // Whole cents as money (CentsText).
+  CsvLine& Cents(std::int64_t cents);
   // A number in its plain text form (PlainNumberText).
   CsvLine& Plain(double value);
   // A whole number.

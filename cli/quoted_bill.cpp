@@ -216,16 +216,16 @@ void AppendBillCsvFields(CsvLine& line, const BillRequest& request, const BillIn
   line.Text(request.familyName)
       .Integer(inputs.selectedRate)
       .Text(RateScheduleName(request, inputs.selectedRate))
-      .Text(MethodKey({inputs.selectedRate, settings.calcMethod}))
+      .Word(MethodKey({inputs.selectedRate, settings.calcMethod}))
       .Integer(inputs.billingDemandKw)
       .Integer(inputs.energyKwh)
       .Shown(inputs.excessReactiveRkva, TypedDecimals(inputs.excessReactiveRkva))
       .Plain(inputs.taxPercent)
       .Integer(inputs.hoursInMonth)
-      .Shown(PanelSubtotal(panel, bill), MONEY_DECIMALS)
-      .Shown(PanelRateAdjustment(panel, bill), MONEY_DECIMALS)
-      .Shown(PanelSalesTax(panel, bill), MONEY_DECIMALS)
-      .Shown(bill.payableTotal, MONEY_DECIMALS)
+      .Money(PanelSubtotal(panel, bill))
+      .Money(PanelRateAdjustment(panel, bill))
+      .Money(PanelSalesTax(panel, bill))
+      .Money(bill.payableTotal)
       .Flag(bill.minimumBill);
   if (bill.averageCostShown) {
     line.Shown(bill.averageCostCents, AVERAGE_COST_DECIMALS);

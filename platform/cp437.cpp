@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -201,7 +203,19 @@ std::optional<Utf8Character> Utf8CharacterAt(std::string_view text) {
 }
 
 bool IsValidUtf8(std::string_view text) {
+  // Most texts are ASCII: eight bytes at a time until a byte with its high bit set.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  while (text.size() >= sizeof(std::uint64_t)) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data(), sizeof word);
+    if ((word & kHighBits) != 0) break;
+    text.remove_prefix(sizeof word);
+  }
   while (!text.empty()) {
+    if (static_cast<unsigned char>(text.front()) < 0x80) {
+      text.remove_prefix(1);
+      continue;
+    }
     const auto character = Utf8CharacterAt(text);
     if (!character) return false;
     text.remove_prefix(character->length);
