@@ -140,6 +140,39 @@ bool ShownUnitsAwayFromHalf(double magnitude, int decimals, std::uint64_t& units
   return true;
 }
 
+// The same for a value of at least 1 next to the half of the rounding place
+// (a half cent the bill's arithmetic leaves, 8890.025): whether its 16-digit
+// text lies on or above that half, told without making the digits. The value
+// times 10^decimals is exact in long double (53 bits times at most 7), and so
+// is its distance from the half; the text rounds up when that distance is at
+// least minus half a unit of the sixteenth digit. That half unit is not a
+// binary fraction, so the distance never equals it; where the two lie too
+// close for long double to tell, the digits decide.
+bool ShownUnitsNearHalf(double magnitude, int decimals, std::uint64_t& units) {
+  constexpr int kMostDecimals = 2;
+  constexpr int kMostExponent = 12;
+  if (decimals > kMostDecimals || !(magnitude >= 1)) return false;
+  int exponent = 0;  // of the first digit
+  while (exponent <= kMostExponent &&
+         magnitude >= kPowersOfTen[static_cast<std::size_t>(exponent) + 1]) {
+    ++exponent;
+  }
+  if (exponent > kMostExponent - decimals) return false;
+  const long double scaled =
+      static_cast<long double>(magnitude) * kPowersOfTen[static_cast<std::size_t>(decimals)];
+  const auto whole = static_cast<std::uint64_t>(scaled);  // positive: cut down is floor
+  const long double fromHalf = scaled - (static_cast<long double>(whole) + 0.5L);
+  // Half a unit of the sixteenth digit, in units of the last decimal shown.
+  const int halfUnitPower = kSignificantDigits - exponent - decimals;  // 10^-this, times 5
+  const long double halfUnit =
+      5.0L /
+      (static_cast<long double>(kPowersOfTen[static_cast<std::size_t>(halfUnitPower - 1)]) * 10);
+  const long double margin = halfUnit * 1e-6L;
+  if (std::fabs(fromHalf + halfUnit) <= margin) return false;
+  units = whole + (fromHalf >= -halfUnit ? 1 : 0);
+  return true;
+}
+
 // Units of the last decimal as the number they stand for, "1289.02", written at at.
 template <int Decimals>
 char* WriteUnits(char* at, std::uint64_t units) {
@@ -191,6 +224,7 @@ bool ShownUnitsOf(double value, int decimals, std::uint64_t& units) {
   return ShownUnitsOfWholeUnits(magnitude, decimals, units) ||
          ShownUnitsOfHalfUnit(magnitude, decimals, units) ||
          ShownUnitsAwayFromHalf(magnitude, decimals, units) ||
+         ShownUnitsNearHalf(magnitude, decimals, units) ||
          ShownUnitsFromShortest(magnitude, decimals, units) ||
          ShownUnits(magnitude, decimals, units);
 }

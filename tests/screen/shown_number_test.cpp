@@ -89,5 +89,24 @@ TEST(ShownNumberTest, ShownCentsAreTheCentsOfTheText) {
   for (const auto& edge : edges) EXPECT_EQ(ShownCents(edge.dollars), edge.cents) << edge.dollars;
 }
 
+// Values a few units in the last place either side of a half of the rounding
+// place, where the 16-digit text may lie on either side of the half.
+TEST(ShownNumberTest, ValuesNextToAHalfRoundAsTheirDigits) {
+  std::mt19937_64 random(23);
+  std::uniform_int_distribution<std::int64_t> count(0, 99999999999);
+  for (int i = 0; i < 100000; ++i) {
+    const std::int64_t units = count(random) >> (i % 30);
+    for (const int decimals : {0, 1, 2}) {
+      double value = (static_cast<double>(units) + 0.5) / std::pow(10.0, decimals);
+      for (int step = 0; step < 4; ++step) value = std::nextafter(value, 0.0);
+      for (int step = 0; step < 8; ++step) {
+        ASSERT_EQ(ShownNumberText(value, decimals), ShownNumberTextByDigits(value, decimals))
+            << value << " " << decimals;
+        value = std::nextafter(value, 1e300);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace torve
