@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "billing/panel_writer.h"
+#include "billing/panel_texts.h"
 #include "engine/standard_method.h"
 #include "screen/number_text.h"
 #include "state/constants.h"

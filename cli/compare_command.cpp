@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "billing/panel_writer.h"
+#include "billing/panel_texts.h"
 #include "cli/bill_request.h"
 #include "cli/break_even_output.h"
 #include "cli/csv_writer.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <span>
 
-#include "billing/panel_writer.h"
+#include "billing/panel_texts.h"
 #include "cli/csv_writer.h"
 #include "cli/result_json.h"
 #include "engine/bill_engine.h"
