@@ -130,6 +130,13 @@ void AppendBack(std::string& out, int columns) {
 FrameWriter::FrameWriter(FrameCodes codes, std::array<TerminalGlyph, 256> glyphs)
     : codes_(std::move(codes)), glyphs_(std::move(glyphs)) {
   out_.reserve(16384);
+  for (std::size_t code = 0; code < glyphs_.size(); ++code) {
+    const TerminalGlyph& glyph = glyphs_[code];
+    PackedGlyph& packed = packed_[code];
+    packed.lineDrawing = glyph.lineDrawing;
+    packed.length = static_cast<std::uint8_t>(std::min(glyph.bytes.size(), kPackedBytes + 1));
+    std::memcpy(packed.bytes, glyph.bytes.data(), std::min(glyph.bytes.size(), kPackedBytes));
+  }
   if (codes_.clearScreen.empty()) codes_.clearScreen = "\x1b[H\x1b[2J";
   for (const bool monochrome : {false, true}) {
     for (int attribute = 0; attribute < 256; ++attribute) {
@@ -290,22 +297,35 @@ void FrameWriter::WriteRun(int row, int from, int to, const Frame& frame) {
   // members again after every byte.
   int penAttribute = monochrome == penMonochrome_ ? penAttribute_ : -1;
   bool penLineDrawing = pen_->lineDrawing;
+  const bool* hidden = hidden_[monochrome];
+  // The glyphs gather here and go into out_ in one append per change of pen.
+  char gathered[1024];
+  std::size_t length = 0;
+  auto flush = [&] {
+    out_.append(gathered, length);
+    length = 0;
+  };
   for (int column = from; column < to; ++column) {
     const Cell cell = cells[column - 1];
     shown[column - 1] = cell;
-    const TerminalGlyph& glyph = GlyphFor(cell, monochrome);
+    const PackedGlyph& glyph = packed_[hidden[cell.attribute] ? ' ' : cell.character];
     // Most cells share the attribute byte of the one before.
     if (cell.attribute != penAttribute || glyph.lineDrawing != penLineDrawing) {
+      flush();
       SetPen(PenFor(cell, monochrome));
       penAttribute = cell.attribute;
       penLineDrawing = glyph.lineDrawing;
     }
-    if (glyph.bytes.size() == 1) {
-      out_.push_back(glyph.bytes[0]);
-    } else {
-      out_.append(glyph.bytes);
+    if (glyph.length > kPackedBytes) {
+      flush();
+      out_ += GlyphFor(cell, monochrome).bytes;
+      continue;
     }
+    if (length + kPackedBytes > sizeof gathered) flush();
+    std::memcpy(gathered + length, glyph.bytes, kPackedBytes);
+    length += glyph.length;
   }
+  flush();
   penAttribute_ = penAttribute;
   penMonochrome_ = monochrome;
   // After the last column the terminal's idea of the cursor differs between terminals.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -70,6 +72,15 @@ class FrameWriter {
   void Invalidate();
 
  private:
+  // A glyph's bytes held inline, so a run copies them without touching a string; a glyph
+  // longer than kPackedBytes is written from glyphs_.
+  static constexpr std::size_t kPackedBytes = 8;
+  struct PackedGlyph {
+    char bytes[kPackedBytes] = {};
+    std::uint8_t length = 0;
+    bool lineDrawing = false;
+  };
+
   struct Pen {
     TerminalStyle style;
     bool lineDrawing = false;
@@ -88,6 +99,7 @@ class FrameWriter {
 
   FrameCodes codes_;
   std::array<TerminalGlyph, 256> glyphs_;
+  std::array<PackedGlyph, 256> packed_;
   // The pen of each attribute byte, on a colour adapter and on a monochrome one.
   std::array<TerminalStyle, 256> styles_[2];
   bool hidden_[2][256] = {};
