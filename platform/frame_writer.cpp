@@ -36,13 +36,38 @@ class Sequence {
   bool Bare() const { return length_ == 2; }
   bool OnlyParameterIsZero() const { return length_ == 3 && bytes_[2] == '0'; }
   void DropLast() { --length_; }
-  void AppendTo(std::string& out) const { out.append(bytes_, static_cast<std::size_t>(length_)); }
+  template <typename Out>
+  void AppendTo(Out& out) const {
+    out.append(bytes_, static_cast<std::size_t>(length_));
+  }
 
  private:
   // CSI, at most seven parameters of up to three digits or two numbers of ten digits, with
   // their separators, and the final.
   char bytes_[2 + 7 * 4 + 1];
   int length_ = 0;
+};
+
+// A cursor motion put together on the stack and added to the output in one append: control
+// sequences, line feeds, backspaces, or up to kLongestRewrite glyphs written again.
+class Motion {
+ public:
+  void push_back(char character) { bytes_[length_++] = character; }
+  void append(std::size_t count, char character) {
+    std::memset(bytes_ + length_, character, count);
+    length_ += count;
+  }
+  void append(const char* bytes, std::size_t count) {
+    std::memcpy(bytes_ + length_, bytes, count);
+    length_ += count;
+  }
+  void AppendTo(std::string& out) const { out.append(bytes_, length_); }
+
+ private:
+  // A motion is only chosen when shorter than the absolute one (CSI, two numbers of at most
+  // ten digits, ';', 'H'); the longest other way is '\r' and two counted sequences.
+  char bytes_[64];
+  std::size_t length_ = 0;
 };
 
 bool Same(Cell a, Cell b) {
@@ -77,7 +102,8 @@ int Digits(int number) {
 int CountedLength(int count) {
   return 3 + (count != 1 ? Digits(count) : 0);
 }
-void AppendCounted(std::string& out, int count, char final) {
+template <typename Out>
+void AppendCounted(Out& out, int count, char final) {
   Sequence sequence;
   if (count != 1) sequence.AddNumber(count);
   sequence.Add(final);
@@ -87,7 +113,8 @@ void AppendCounted(std::string& out, int count, char final) {
 int AbsoluteLength(int row, int column) {
   return 3 + (row != 1 || column != 1 ? Digits(row) : 0) + (column != 1 ? 1 + Digits(column) : 0);
 }
-void AppendAbsolute(std::string& out, int row, int column) {
+template <typename Out>
+void AppendAbsolute(Out& out, int row, int column) {
   Sequence sequence;
   if (row != 1 || column != 1) sequence.AddNumber(row);
   if (column != 1) {
@@ -104,7 +131,8 @@ int VerticalLength(int rows) {
   if (rows < 0) return CountedLength(-rows);
   return std::min(rows, CountedLength(rows));
 }
-void AppendVertical(std::string& out, int rows) {
+template <typename Out>
+void AppendVertical(Out& out, int rows) {
   if (rows < 0) {
     AppendCounted(out, -rows, 'A');
   } else if (rows > 0 && rows <= CountedLength(rows)) {
@@ -117,7 +145,8 @@ void AppendVertical(std::string& out, int rows) {
 int BackLength(int columns) {
   return columns <= 3 ? columns : CountedLength(columns);
 }
-void AppendBack(std::string& out, int columns) {
+template <typename Out>
+void AppendBack(Out& out, int columns) {
   if (columns <= 3) {
     out.append(static_cast<std::size_t>(columns), '\b');
   } else {
@@ -260,27 +289,30 @@ void FrameWriter::MoveTo(int row, int column, const Frame& frame) {
     const int fromStart = 1 + vertical + (column > 1 ? CountedLength(column - 1) : 0);
     if (fromStart < best) way = Way::kFromStart;
   }
+  Motion motion;
   switch (way) {
     case Way::kAbsolute:
-      AppendAbsolute(out_, row, column);
+      AppendAbsolute(motion, row, column);
       break;
     case Way::kRelative:
-      AppendVertical(out_, rows);
-      if (columns > 0) AppendCounted(out_, columns, 'C');
-      if (columns < 0) AppendBack(out_, -columns);
+      AppendVertical(motion, rows);
+      if (columns > 0) AppendCounted(motion, columns, 'C');
+      if (columns < 0) AppendBack(motion, -columns);
       break;
     case Way::kRewrite:
       for (int c = at_->second; c < column; ++c) {
         const std::size_t index = static_cast<std::size_t>((row - 1) * frame.columns + c - 1);
-        out_ += GlyphFor(frame.cells[index], frame.monochrome).bytes;
+        const std::string& bytes = GlyphFor(frame.cells[index], frame.monochrome).bytes;
+        motion.append(bytes.data(), bytes.size());
       }
       break;
     case Way::kFromStart:
-      out_ += '\r';
-      AppendVertical(out_, rows);
-      if (column > 1) AppendCounted(out_, column - 1, 'C');
+      motion.push_back('\r');
+      AppendVertical(motion, rows);
+      if (column > 1) AppendCounted(motion, column - 1, 'C');
       break;
   }
+  motion.AppendTo(out_);
   at_ = std::pair{row, column};
 }
 
