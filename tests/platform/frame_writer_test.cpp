@@ -167,6 +167,32 @@ TEST(FrameWriterTest, LastCellOfATerminalThatWouldScroll) {
   EXPECT_EQ(without.Render(screen.frame()), "") << "left out rather than scroll the screen";
 }
 
+// Glyphs of 1 to 13 bytes over rows far wider than a screen: every cell's bytes in order,
+// whether a glyph fits the writer's inline copy or not.
+TEST(FrameWriterTest, WritesGlyphsOfAnyLengthAcrossWideRows) {
+  std::array<TerminalGlyph, 256> glyphs;
+  for (int code = 0; code < 256; ++code) {
+    glyphs[code].bytes = std::string(1 + code % 13, static_cast<char>('a' + code % 26));
+  }
+  constexpr int kRows = 2;
+  constexpr int kColumns = 300;
+  std::vector<Cell> cells(kRows * kColumns);
+  std::string rows[kRows];
+  for (int i = 0; i < kRows * kColumns; ++i) {
+    cells[i] = Cell{static_cast<std::uint8_t>(i * 7 % 256), 0x07};
+    rows[i / kColumns] += glyphs[cells[i].character].bytes;
+  }
+  Frame frame;
+  frame.rows = kRows;
+  frame.columns = kColumns;
+  frame.cells = cells;
+  FrameWriter writer(XtermCodes(), glyphs);
+  const std::string bytes = writer.Render(frame);
+  const std::string expected = "m" + rows[0] + "\x1b[2H" + rows[1] + "\x1b[?25l";
+  ASSERT_GE(bytes.size(), expected.size());
+  EXPECT_EQ(bytes.substr(bytes.size() - expected.size()), expected);
+}
+
 // Random screens through each terminal the tests use, in UTF-8 and in the C
 // locale: what an emulator makes of the bytes is the frame, cell by cell.
 TEST(FrameWriterTest, EmulatorShowsEveryFrameUnderEachTerminal) {
