@@ -10,7 +10,7 @@ namespace torve {
 
 namespace {
 
-// Unchanged cells are rewritten in place of a cursor motion only over a short stretch.
+// Unchanged cells are rewritten in place of a cursor out_ only over a short stretch.
 constexpr int kLongestRewrite = 8;
 // Colour "none": the terminal's own default, as after a reset.
 constexpr int kDefaultColour = -1;
@@ -46,28 +46,6 @@ class Sequence {
   // their separators, and the final.
   char bytes_[2 + 7 * 4 + 1];
   int length_ = 0;
-};
-
-// A cursor motion put together on the stack and added to the output in one append: control
-// sequences, line feeds, backspaces, or up to kLongestRewrite glyphs written again.
-class Motion {
- public:
-  void push_back(char character) { bytes_[length_++] = character; }
-  void append(std::size_t count, char character) {
-    std::memset(bytes_ + length_, character, count);
-    length_ += count;
-  }
-  void append(const char* bytes, std::size_t count) {
-    std::memcpy(bytes_ + length_, bytes, count);
-    length_ += count;
-  }
-  void AppendTo(std::string& out) const { out.append(bytes_, length_); }
-
- private:
-  // A motion is only chosen when shorter than the absolute one (CSI, two numbers of at most
-  // ten digits, ';', 'H'); the longest other way is '\r' and two counted sequences.
-  char bytes_[64];
-  std::size_t length_ = 0;
 };
 
 bool Same(Cell a, Cell b) {
@@ -158,7 +136,6 @@ void AppendBack(Out& out, int columns) {
 
 FrameWriter::FrameWriter(FrameCodes codes, std::array<TerminalGlyph, 256> glyphs)
     : codes_(std::move(codes)), glyphs_(std::move(glyphs)) {
-  out_.reserve(16384);
   for (std::size_t code = 0; code < glyphs_.size(); ++code) {
     const TerminalGlyph& glyph = glyphs_[code];
     PackedGlyph& packed = packed_[code];
@@ -241,7 +218,7 @@ void FrameWriter::SetPen(const Pen& pen) {
 }
 
 // The length of the cells from column from up to before column to, written
-// again in place of a cursor motion; -1 when they are not all shown already in
+// again in place of a cursor out_; -1 when they are not all shown already in
 // the current pen.
 int FrameWriter::RewriteLength(int row, int from, int to, const Frame& frame) const {
   if (!pen_ || to - from > kLongestRewrite || shownMonochrome_ != frame.monochrome) return -1;
@@ -289,35 +266,33 @@ void FrameWriter::MoveTo(int row, int column, const Frame& frame) {
     const int fromStart = 1 + vertical + (column > 1 ? CountedLength(column - 1) : 0);
     if (fromStart < best) way = Way::kFromStart;
   }
-  Motion motion;
   switch (way) {
     case Way::kAbsolute:
-      AppendAbsolute(motion, row, column);
+      AppendAbsolute(out_, row, column);
       break;
     case Way::kRelative:
-      AppendVertical(motion, rows);
-      if (columns > 0) AppendCounted(motion, columns, 'C');
-      if (columns < 0) AppendBack(motion, -columns);
+      AppendVertical(out_, rows);
+      if (columns > 0) AppendCounted(out_, columns, 'C');
+      if (columns < 0) AppendBack(out_, -columns);
       break;
     case Way::kRewrite:
       for (int c = at_->second; c < column; ++c) {
         const std::size_t index = static_cast<std::size_t>((row - 1) * frame.columns + c - 1);
         const std::string& bytes = GlyphFor(frame.cells[index], frame.monochrome).bytes;
-        motion.append(bytes.data(), bytes.size());
+        out_.append(bytes.data(), bytes.size());
       }
       break;
     case Way::kFromStart:
-      motion.push_back('\r');
-      AppendVertical(motion, rows);
-      if (column > 1) AppendCounted(motion, column - 1, 'C');
+      out_.push_back('\r');
+      AppendVertical(out_, rows);
+      if (column > 1) AppendCounted(out_, column - 1, 'C');
       break;
   }
-  motion.AppendTo(out_);
   at_ = std::pair{row, column};
 }
 
 // The cells from column from up to before column to of a row: one cursor
-// motion, then the glyphs one after the other.
+// out_, then the glyphs one after the other.
 void FrameWriter::WriteRun(int row, int from, int to, const Frame& frame) {
   if (from >= to) return;
   MoveTo(row, from, frame);
@@ -330,34 +305,22 @@ void FrameWriter::WriteRun(int row, int from, int to, const Frame& frame) {
   int penAttribute = monochrome == penMonochrome_ ? penAttribute_ : -1;
   bool penLineDrawing = pen_->lineDrawing;
   const bool* hidden = hidden_[monochrome];
-  // The glyphs gather here and go into out_ in one append per change of pen.
-  char gathered[1024];
-  std::size_t length = 0;
-  auto flush = [&] {
-    out_.append(gathered, length);
-    length = 0;
-  };
   for (int column = from; column < to; ++column) {
     const Cell cell = cells[column - 1];
     shown[column - 1] = cell;
     const PackedGlyph& glyph = packed_[hidden[cell.attribute] ? ' ' : cell.character];
     // Most cells share the attribute byte of the one before.
     if (cell.attribute != penAttribute || glyph.lineDrawing != penLineDrawing) {
-      flush();
       SetPen(PenFor(cell, monochrome));
       penAttribute = cell.attribute;
       penLineDrawing = glyph.lineDrawing;
     }
-    if (glyph.length > kPackedBytes) {
-      flush();
+    if (glyph.length <= kPackedBytes) {
+      out_.AppendPacked(glyph);
+    } else {
       out_ += GlyphFor(cell, monochrome).bytes;
-      continue;
     }
-    if (length + kPackedBytes > sizeof gathered) flush();
-    std::memcpy(gathered + length, glyph.bytes, kPackedBytes);
-    length += glyph.length;
   }
-  flush();
   penAttribute_ = penAttribute;
   penMonochrome_ = monochrome;
   // After the last column the terminal's idea of the cursor differs between terminals.
@@ -400,7 +363,7 @@ void FrameWriter::SetCursorLook(CursorLook look) {
   look_ = look;
 }
 
-const std::string& FrameWriter::Render(const Frame& frame) {
+std::string_view FrameWriter::Render(const Frame& frame) {
   out_.clear();
   const std::size_t cellCount = static_cast<std::size_t>(frame.rows * frame.columns);
   const bool known = !shown_.empty() && shownRows_ == frame.rows && shownColumns_ == frame.columns;
@@ -448,7 +411,7 @@ const std::string& FrameWriter::Render(const Frame& frame) {
     MoveTo(frame.cursor.row, frame.cursor.column, frame);
   }
   SetCursorLook(frame.cursor.look);
-  return out_;
+  return out_.view();
 }
 
 }  // namespace torve

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/terminal_colours.h"
@@ -66,7 +69,8 @@ class FrameWriter {
   FrameWriter(FrameCodes codes, std::array<TerminalGlyph, 256> glyphs);
 
   // The bytes that bring the terminal to frame; empty when it shows it already.
-  const std::string& Render(const Frame& frame);
+  // The bytes stay valid until the next Render.
+  std::string_view Render(const Frame& frame);
   // Forgets what the terminal shows (after a resize or a message drawn by other
   // means): the next frame clears the screen and draws every cell.
   void Invalidate();
@@ -79,6 +83,41 @@ class FrameWriter {
     char bytes[kPackedBytes] = {};
     std::uint8_t length = 0;
     bool lineDrawing = false;
+  };
+
+  // The frame's bytes: written in place, grown only when a frame outgrows all before it.
+  class Bytes {
+   public:
+    void clear() { size_ = 0; }
+    void push_back(char byte) { *Room(1) = byte, ++size_; }
+    void append(std::size_t count, char byte) {
+      std::memset(Room(count), byte, count);
+      size_ += count;
+    }
+    void append(const char* bytes, std::size_t count) {
+      std::memcpy(Room(count), bytes, count);
+      size_ += count;
+    }
+    Bytes& operator+=(std::string_view bytes) {
+      append(bytes.data(), bytes.size());
+      return *this;
+    }
+    // A packed glyph: its kPackedBytes copied whole, length of them kept.
+    void AppendPacked(const PackedGlyph& glyph) {
+      std::memcpy(Room(kPackedBytes), glyph.bytes, kPackedBytes);
+      size_ += glyph.length;
+    }
+    std::string_view view() const { return {buffer_.data(), size_}; }
+
+   private:
+    // Where count more bytes go.
+    char* Room(std::size_t count) {
+      if (size_ + count > buffer_.size())
+        buffer_.resize(std::max(2 * buffer_.size(), size_ + count));
+      return buffer_.data() + size_;
+    }
+    std::vector<char> buffer_ = std::vector<char>(16384);
+    std::size_t size_ = 0;
   };
 
   struct Pen {
@@ -103,7 +142,7 @@ class FrameWriter {
   // The pen of each attribute byte, on a colour adapter and on a monochrome one.
   std::array<TerminalStyle, 256> styles_[2];
   bool hidden_[2][256] = {};
-  std::string out_;
+  Bytes out_;
 
   // What the terminal shows; empty when unknown.
   std::vector<Cell> shown_;

@@ -64,7 +64,7 @@ std::string SecondFrame(Screen& screen, const std::function<void(Screen&)>& chan
   FrameWriter writer(XtermCodes(), AsciiGlyphs());
   writer.Render(screen.frame());
   change(screen);
-  return writer.Render(screen.frame());
+  return std::string(writer.Render(screen.frame()));
 }
 
 TEST(FrameWriterTest, SendsOnlyWhatChangedWithTheShortestMotion) {
@@ -126,7 +126,7 @@ TEST(FrameWriterTest, SendsOnlyWhatChangedWithTheShortestMotion) {
 TEST(FrameWriterTest, FirstFrameClearsAndResizeRepaints) {
   Screen screen;
   FrameWriter writer(XtermCodes(), AsciiGlyphs());
-  const std::string first = writer.Render(screen.frame());
+  const std::string first(writer.Render(screen.frame()));
   EXPECT_EQ(first.rfind("\x1b(B\x1b[m\x1b[H\x1b[2J\x1b[37;44m", 0), 0u);
   EXPECT_EQ(first.substr(first.size() - 6), "\x1b[?25l");
   writer.Invalidate();
@@ -187,7 +187,7 @@ TEST(FrameWriterTest, WritesGlyphsOfAnyLengthAcrossWideRows) {
   frame.columns = kColumns;
   frame.cells = cells;
   FrameWriter writer(XtermCodes(), glyphs);
-  const std::string bytes = writer.Render(frame);
+  const std::string bytes(writer.Render(frame));
   const std::string expected = "m" + rows[0] + "\x1b[2H" + rows[1] + "\x1b[?25l";
   ASSERT_GE(bytes.size(), expected.size());
   EXPECT_EQ(bytes.substr(bytes.size() - expected.size()), expected);
