@@ -134,6 +134,10 @@ void AppendBack(Out& out, int columns) {
 
 }  // namespace
 
+void FrameWriter::Bytes::Grow(std::size_t count) {
+  buffer_.resize(std::max(2 * buffer_.size(), size_ + count));
+}
+
 FrameWriter::FrameWriter(FrameCodes codes, std::array<TerminalGlyph, 256> glyphs)
     : codes_(std::move(codes)), glyphs_(std::move(glyphs)) {
   for (std::size_t code = 0; code < glyphs_.size(); ++code) {

@@ -112,10 +112,11 @@ class FrameWriter {
    private:
     // Where count more bytes go.
     char* Room(std::size_t count) {
-      if (size_ + count > buffer_.size())
-        buffer_.resize(std::max(2 * buffer_.size(), size_ + count));
+      if (size_ + count > buffer_.size()) [[unlikely]]
+        Grow(count);
       return buffer_.data() + size_;
     }
+    void Grow(std::size_t count);
     std::vector<char> buffer_ = std::vector<char>(16384);
     std::size_t size_ = 0;
   };
