@@ -309,22 +309,29 @@ void FrameWriter::WriteRun(int row, int from, int to, const Frame& frame) {
   int penAttribute = monochrome == penMonochrome_ ? penAttribute_ : -1;
   bool penLineDrawing = pen_->lineDrawing;
   const bool* hidden = hidden_[monochrome];
+  // The glyphs go in through a pointer, the buffer's size set after them.
+  char* at = out_.Reserve(static_cast<std::size_t>(to - from) * kPackedBytes);
   for (int column = from; column < to; ++column) {
     const Cell cell = cells[column - 1];
     shown[column - 1] = cell;
     const PackedGlyph& glyph = packed_[hidden[cell.attribute] ? ' ' : cell.character];
     // Most cells share the attribute byte of the one before.
-    if (cell.attribute != penAttribute || glyph.lineDrawing != penLineDrawing) {
-      SetPen(PenFor(cell, monochrome));
-      penAttribute = cell.attribute;
-      penLineDrawing = glyph.lineDrawing;
+    if (cell.attribute != penAttribute || glyph.lineDrawing != penLineDrawing ||
+        glyph.length > kPackedBytes) [[unlikely]] {
+      out_.Commit(at);
+      if (cell.attribute != penAttribute || glyph.lineDrawing != penLineDrawing) {
+        SetPen(PenFor(cell, monochrome));
+        penAttribute = cell.attribute;
+        penLineDrawing = glyph.lineDrawing;
+      }
+      if (glyph.length > kPackedBytes) out_ += GlyphFor(cell, monochrome).bytes;
+      at = out_.Reserve(static_cast<std::size_t>(to - column) * kPackedBytes);
+      if (glyph.length > kPackedBytes) continue;
     }
-    if (glyph.length <= kPackedBytes) {
-      out_.AppendPacked(glyph);
-    } else {
-      out_ += GlyphFor(cell, monochrome).bytes;
-    }
+    std::memcpy(at, glyph.bytes, kPackedBytes);
+    at += glyph.length;
   }
+  out_.Commit(at);
   penAttribute_ = penAttribute;
   penMonochrome_ = monochrome;
   // After the last column the terminal's idea of the cursor differs between terminals.

@@ -107,6 +107,9 @@ class FrameWriter {
       std::memcpy(Room(kPackedBytes), glyph.bytes, kPackedBytes);
       size_ += glyph.length;
     }
+    // Room for count bytes to be written through the pointer, then Commit(end of them).
+    char* Reserve(std::size_t count) { return Room(count); }
+    void Commit(const char* end) { size_ = static_cast<std::size_t>(end - buffer_.data()); }
     std::string_view view() const { return {buffer_.data(), size_}; }
 
    private:
