@@ -22,18 +22,18 @@ void ShowHoursInMonthBill(Program& program) {
   PanelWriter panel(program);
   const int amount = panel.amountAttribute();
 
-  panel.Blank(10, amount);
+  panel.Blank(PANEL_FIRST_ROW, amount);
   if (MinimumBillOn(program.state)) {
-    panel.Heading(11, MINIMUM_BILL_HEADING, amount);
+    panel.Heading(PANEL_HEADING_ROW - 1, MINIMUM_BILL_HEADING, amount);
   } else {
-    panel.Blank(11, amount);
+    panel.Blank(PANEL_HEADING_ROW - 1, amount);
   }
   std::string loadFactor(kLoadFactorPicture);
   loadFactor.resize(PANEL_ROW_WIDTH, ' ');
   WriteNumberField(program.video(), NumberText(bill.loadFactorPercent), loadFactor, amount, amount,
-                   0, 12, PANEL_FIRST_COLUMN);
-  panel.Blank(13);
-  int row = 14;
+                   0, PANEL_HEADING_ROW, PANEL_FIRST_COLUMN);
+  panel.Blank(PANEL_HEADING_ROW + 1);
+  int row = PANEL_ITEMS_ROW;
   for (const BillLine& line : lines.BeforeSubtotal()) {
     // The demand and energy charges are written price first.
     const bool priceFirst =
@@ -41,7 +41,7 @@ void ShowHoursInMonthBill(Program& program) {
     panel.Line(row++, line, priceFirst);
   }
   panel.AdjustedTotals(row, lines, PanelSubtotal(BillPanel::kHoursInMonth, bill), bill.totalBill);
-  panel.Blank(25);
+  panel.Blank(PANEL_LAST_ROW);
 }
 
 }  // namespace torve

@@ -45,11 +45,7 @@ void ShowMinimumBill(Program& program) {
       program.rates.minBillDemandAllowanceKw[static_cast<std::size_t>(inputs.selectedRate)];
   PanelWriter panel(program);
 
-  panel.Blank(10);
-  panel.Blank(11);
-  panel.Heading(12, MINIMUM_BILL_HEADING, panel.amountAttribute());
-  panel.Blank(13);
-  int row = 14;
+  int row = panel.HeadedTop(MINIMUM_BILL_HEADING, panel.amountAttribute());
   for (const BillLine& line : lines.BeforeSubtotal()) {
     if (line.item == BillItem::kDemandCharge) {
       DemandLine(panel, row++, line, MinimumBillDemandText(inputs.billingDemandKw, allowanceKw));
@@ -58,8 +54,8 @@ void ShowMinimumBill(Program& program) {
     }
   }
   panel.AdjustedTotals(row, lines, PanelSubtotal(BillPanel::kMinimumBill, bill), bill.minBillTotal);
-  panel.Blank(24);
-  panel.Blank(25);
+  panel.Blank(PANEL_LAST_ROW - 1);
+  panel.Blank(PANEL_LAST_ROW);
 }
 
 }  // namespace torve

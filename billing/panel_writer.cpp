@@ -116,6 +116,13 @@ void PanelWriter::Heading(int row, std::string_view text, int attribute) {
           [&] { Text(row, PANEL_FIRST_COLUMN, PadWithBlanks(text, PANEL_ROW_WIDTH), attribute); });
 }
 
+int PanelWriter::HeadedTop(std::string_view heading, int attribute) {
+  for (int row = PANEL_FIRST_ROW; row < PANEL_HEADING_ROW; ++row) Blank(row);
+  Heading(PANEL_HEADING_ROW, heading, attribute);
+  Blank(PANEL_HEADING_ROW + 1);
+  return PANEL_ITEMS_ROW;
+}
+
 void PanelWriter::DollarLine(int row, std::string_view label, double amount) {
   DrawRow(row,
           RowSource().Add('D').Add(label).Add(amount).Add(labelAttribute()).Add(amountAttribute()),

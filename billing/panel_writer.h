@@ -18,6 +18,11 @@ inline constexpr std::size_t PANEL_ROW_WIDTH = 76;
 // The last column a panel writes: the rate adjustment's closing parenthesis.
 inline constexpr int PANEL_LAST_COLUMN = 79;
 
+// The panels under a heading (shortcut, hours in month, minimum bill): two
+// rows above the heading, one below it, then the items.
+inline constexpr int PANEL_HEADING_ROW = PANEL_FIRST_ROW + 2;
+inline constexpr int PANEL_ITEMS_ROW = PANEL_HEADING_ROW + 2;
+
 // The columns of a quantity line: quantity, its unit, price, its unit, amount.
 inline constexpr int PANEL_QUANTITY_COLUMN = 27;
 inline constexpr int PANEL_QUANTITY_UNIT_COLUMN = 38;
@@ -66,6 +71,9 @@ class PanelWriter {
   void Blank(int row, int attribute);
   // A text made up with blanks to 76 characters from column 3.
   void Heading(int row, std::string_view text, int attribute);
+  // The rows above the items of a headed panel, the heading in the given
+  // attribute; returns the first item's row.
+  int HeadedTop(std::string_view heading, int attribute);
   // The label made up to 62 characters, the amount with a floating dollar sign.
   void DollarLine(int row, std::string_view label, double amount);
   void Quantity(int row, const QuantityLine& line);

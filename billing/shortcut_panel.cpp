@@ -18,14 +18,10 @@ void ShowShortcutBill(Program& program) {
       BillLinesOf(BillPanel::kShortcut, program.rates, program.inputs, program.settings, bill);
   PanelWriter panel(program);
 
-  panel.Blank(10);
-  panel.Blank(11);
-  panel.Heading(12, kHeading, panel.amountAttribute());
-  panel.Blank(13);
-  int row = 14;
+  int row = panel.HeadedTop(kHeading, panel.amountAttribute());
   for (const BillLine& line : lines.BeforeSubtotal()) panel.Line(row++, line);
   panel.AdjustedTotals(row, lines, PanelSubtotal(BillPanel::kShortcut, bill), bill.totalBill);
-  panel.Blank(25);
+  panel.Blank(PANEL_LAST_ROW);
   program.console().Locate(PANEL_LAST_ROW, PANEL_FIRST_COLUMN);
 }
 
