@@ -179,6 +179,7 @@ class Handlers {
     json["rate_adjustment_name"] = rates.rateAdjName;
     json["rate_adjustment_percent"] = rates.rateAdjPercent;
     json["rates"] = list;
+    json["longest_month_hours"] = HOURS_IN_LONGEST_MONTH;
     return JsonAnswer(json);
   }
 

@@ -9,6 +9,7 @@ const token = new URLSearchParams(location.hash.slice(1)).get("token");
 let pending = 0;
 let latest = 0;
 let chartUrl = null;
+let longestMonthHours = null; // from /v1/family: where every break-even search ends
 
 function $(id) { return document.getElementById(id); }
 
@@ -107,7 +108,7 @@ function showComparison(compare, quote) {
   }
   if (compare.break_even.length === 0) {
     const item = document.createElement("li");
-    item.textContent = "none up to 744 hours use";
+    item.textContent = longestMonthHours ? "none up to " + longestMonthHours + " hours use" : "none";
     list.append(item);
   }
 }
@@ -173,7 +174,11 @@ async function downloadPdf() {
 async function start() {
   try {
     const response = await fetch("/v1/family", { headers: headers("application/json") });
-    if (response.ok) $("family-name").textContent = (await response.json()).family;
+    if (response.ok) {
+      const family = await response.json();
+      $("family-name").textContent = family.family;
+      longestMonthHours = family.longest_month_hours;
+    }
   } catch (error) { /* the quote shows the problem */ }
   $("inputs").addEventListener("input", schedule);
   $("inputs").addEventListener("submit", (event) => { event.preventDefault(); recalculate(); });

@@ -275,6 +275,7 @@ TEST(ServiceEndpoints, HealthFamilyPageAndDescription) {
   ASSERT_EQ(rates.size(), 4u);
   EXPECT_EQ(rates[0]["name"], "Small");
   EXPECT_EQ(rates[3]["methods"], json::array({"hlf"}));
+  EXPECT_EQ(json::parse(family.body())["longest_month_hours"], 744);
   OpenApi().ExpectFits("/v1/family", "get", family);
 
   const Response page = sample.service->Handle(Get("/"));
