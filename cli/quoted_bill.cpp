@@ -52,7 +52,8 @@ std::string RightAligned(std::string_view picture, double value, std::size_t wid
   return RightAligned(WithoutOuterBlanks(FormatWithPicture(picture, value)), width);
 }
 
-std::string AmountText(double amount) {
+// An amount in the quote text's amount column.
+std::string AmountColumnText(double amount) {
   return RightAligned(kAmountPicture, amount, kAmountWidth);
 }
 
@@ -172,7 +173,7 @@ std::string ItemsText(std::span<const BillLine> lines) {
              " " + PadWithBlanks(line.priceUnit, kPriceUnitWidth) + " =";
     }
     row = PadWithBlanks(row, kAmountColumn);
-    row += AmountText(line.amount);
+    row += AmountColumnText(line.amount);
     text += row + "\n";
   }
   return text;
@@ -186,18 +187,18 @@ std::string QuoteText(const BillRequest& request, const QuotedBill& quote) {
   std::string text = InputsText(request, quote) + "\n";
   // The panel's items, the rate adjustment (taken off) and the tax after the sub total.
   text += ItemsText(quote.lines.BeforeSubtotal());
-  text += PadWithBlanks("Sub Total", kAmountColumn) + AmountText(PanelSubtotal(quote.panel, bill)) +
-          "\n";
+  text += PadWithBlanks("Sub Total", kAmountColumn) +
+          AmountColumnText(PanelSubtotal(quote.panel, bill)) + "\n";
   const BillLine& adjustment = quote.lines.Of(BillItem::kRateAdjustment);
   const BillLine& tax = quote.lines.Of(BillItem::kSalesTax);
   text += PadWithBlanks(std::string(adjustment.label) + " (" +
                             DataText(request.family.rates.rateAdjName) + ")",
                         kAmountColumn - 1) +
-          "(" + AmountText(adjustment.amount) + ")\n";
+          "(" + AmountColumnText(adjustment.amount) + ")\n";
   text +=
       PadWithBlanks(std::string(tax.label) + " (" + inputs.taxPercentText + "%)", kAmountColumn) +
-      AmountText(tax.amount) + "\n";
-  text += PadWithBlanks("Total Bill", kAmountColumn) + AmountText(bill.payableTotal) + "\n";
+      AmountColumnText(tax.amount) + "\n";
+  text += PadWithBlanks("Total Bill", kAmountColumn) + AmountColumnText(bill.payableTotal) + "\n";
   text += "Average cost:      " +
           (bill.averageCostShown
                ? ShownNumberText(bill.averageCostCents, AVERAGE_COST_DECIMALS) + " cents/kWh"
