@@ -46,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
   torve::cli::BatchOptions options;
   options.bill.dir = TORVE_SOURCE_DIR "/data";
-  options.inputFormat = (mode & 1) != 0 ? "jsonl" : "csv";
-  options.format = (mode & 2) != 0 ? "jsonl" : "csv";
+  using torve::cli::OutputFormat;
+  options.inputFormat = (mode & 1) != 0 ? OutputFormat::kJsonLines : OutputFormat::kCsv;
+  options.format = (mode & 2) != 0 ? OutputFormat::kJsonLines : OutputFormat::kCsv;
   options.compare = (mode & 12) == 4;
   options.summary = (mode & 12) == 8;
   options.strict = (mode & 16) != 0;
