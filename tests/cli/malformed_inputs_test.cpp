@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,14 +12,6 @@ namespace {
 
 const std::string kFixtures = TORVE_SOURCE_DIR "/tests/cli/malformed/";
 
-std::string Contents(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  EXPECT_TRUE(file) << path;
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // Malformed inputs, each with its exit status, rows and messages as written
 // in expected/ (case N of table.txt: expected/NN.txt). The release build and
 // the sanitizer build both run this table, so they give the same status and
@@ -28,7 +19,7 @@ std::string Contents(const std::string& path) {
 TEST(MalformedInputs, GiveTheirStatusRowsAndMessagesInEveryBuild) {
   testing::TempDirectory data;
   data.CopySampleData();
-  std::istringstream table(Contents(kFixtures + "table.txt"));
+  std::istringstream table(testing::FileContents(kFixtures + "table.txt"));
   int number = 0;
   for (std::string line; std::getline(table, line);) {
     ++number;
@@ -41,12 +32,13 @@ TEST(MalformedInputs, GiveTheirStatusRowsAndMessagesInEveryBuild) {
     if (file.ends_with(".jsonl")) arguments.insert(arguments.end(), {"--input-format", "jsonl"});
     // On standard input, so that no message names the file's path.
     arguments.push_back("-");
-    const cli_testing::CliRun run = cli_testing::RunTorve(arguments, Contents(kFixtures + file));
+    const cli_testing::CliRun run =
+        cli_testing::RunTorve(arguments, testing::FileContents(kFixtures + file));
     const std::string got =
         "status " + std::to_string(run.status) + "\n" + run.out + "--- stderr\n" + run.err;
     char name[16];
     std::snprintf(name, sizeof name, "%02d.txt", number);
-    EXPECT_EQ(got, Contents(kFixtures + "expected/" + name));
+    EXPECT_EQ(got, testing::FileContents(kFixtures + "expected/" + name));
   }
   EXPECT_EQ(number, 16);
 }

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,14 +13,6 @@ using cli_testing::CliRun;
 using cli_testing::RunTorve;
 
 const std::string kFixtures = TORVE_SOURCE_DIR "/tests/cli/spreadsheet/";
-
-std::string Contents(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  EXPECT_TRUE(file) << path;
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // CSV as spreadsheets write it: each file holds plain.csv's rows in another
 // dress (or adds its own columns and numbers), and gives the expected rows of
@@ -55,7 +45,8 @@ TEST(SpreadsheetCsv, EachDressGivesTheExpectedRows) {
       arguments.push_back(kFixtures + c.file);
       const CliRun run = RunTorve(arguments);
       EXPECT_EQ(run.status, 0) << run.err;
-      EXPECT_EQ(run.out, Contents(kFixtures + "expected/" + c.expected + "." + mode + ".csv"));
+      EXPECT_EQ(run.out,
+                testing::FileContents(kFixtures + "expected/" + c.expected + "." + mode + ".csv"));
     }
   }
 }
@@ -68,7 +59,7 @@ TEST(SpreadsheetCsv, StrictRefusesFractionsAndOddTaxes) {
   const CliRun run =
       RunTorve({"batch", "--dir", data.path().string(), "--strict", kFixtures + "fraction.csv"});
   EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(run.out, Contents(kFixtures + "expected/fraction.strict.csv"));
+  EXPECT_EQ(run.out, testing::FileContents(kFixtures + "expected/fraction.strict.csv"));
 }
 
 // The delimiter given, the header's blanks and case, columns passed through

@@ -62,12 +62,16 @@ fs::path TempDirectory::Write(const std::string& name, std::string_view contents
   return file;
 }
 
-std::string TempDirectory::Read(const std::string& name) const {
-  std::ifstream stream(path_ / name, std::ios::binary);
-  if (!stream) throw std::runtime_error("cannot read " + name);
+std::string FileContents(const std::filesystem::path& path) {
+  std::ifstream stream(path, std::ios::binary);
+  if (!stream) throw std::runtime_error("cannot read " + path.string());
   std::ostringstream contents;
   contents << stream.rdbuf();
   return contents.str();
+}
+
+std::string TempDirectory::Read(const std::string& name) const {
+  return FileContents(path_ / name);
 }
 
 void TempDirectory::CopySampleData() const {

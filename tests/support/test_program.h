@@ -30,6 +30,9 @@ class ScopedFileSizeLimit {
   void (*previousHandler_)(int) = SIG_DFL;
 };
 
+// A file's bytes; raises std::runtime_error when it cannot be read.
+std::string FileContents(const std::filesystem::path& path);
+
 // A fresh temporary directory, removed with the object.
 class TempDirectory {
  public:
